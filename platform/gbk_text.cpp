@@ -2,6 +2,7 @@
 
 #include <iconv.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <memory>
 
@@ -60,7 +61,8 @@ private:
     iconv_t m_cd;
 };
 
-// The length of the well-formed UTF-8 sequence at the start of `text`, 0 when it is not one.
+// The length of the UTF-8 sequence at the start of `text` (up to its end when cut off), 0 when
+// its bytes are not UTF-8.
 std::size_t Utf8SequenceLength(std::string_view text) {
     const auto lead = static_cast<unsigned char>(text[0]);
     std::size_t length = 0;
@@ -73,9 +75,8 @@ std::size_t Utf8SequenceLength(std::string_view text) {
     } else {
         return 0;
     }
-    if (text.size() < length) {
-        return 0;
-    }
+    // A sequence cut off by the end of the text counts as one bad character.
+    length = std::min(length, text.size());
     for (std::size_t i = 1; i < length; ++i) {
         if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80) {
             return 0;

@@ -23,8 +23,9 @@ struct DateTimeParts {
     friend bool operator==(const DateTimeParts&, const DateTimeParts&) = default;
 };
 
-// The earliest and latest dates a DATE may hold: 0100-01-01 00:00:00 and 9999-12-31 23:59:59.
-inline constexpr DATE kMinDate = -657434.0;
+// The range of values that hold a date of the years 100..9999: from 0100-01-01 23:59:59 (the
+// day counted back furthest, with the largest time) to 9999-12-31 23:59:59.
+inline constexpr DATE kMinDate = -657434.0 - 86399.0 / 86400.0;
 inline constexpr DATE kMaxDate = 2958465.0 + 86399.0 / 86400.0;
 
 // The DATE of a Gregorian date and time; nullopt when a part is out of range (year 100..9999,
