@@ -1,0 +1,484 @@
+#include "runtime/picture.h"
+
+#include <gif_lib.h>
+#include <png.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <csetjmp>
+#include <cstddef>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <optional>
+
+// jpeglib.h needs FILE and size_t declared before it.
+#include <jpeglib.h>
+#include <jerror.h>
+
+namespace runtime {
+namespace {
+
+// Pictures larger than this many pixels are refused: a few corrupt header bytes must not make us
+// allocate gigabytes.
+constexpr std::size_t kMaxPixels = std::size_t{1} << 26;  // 8192 x 8192
+
+bool SizeAcceptable(long width, long height)
+{
+    return width > 0 && height > 0 && static_cast<std::size_t>(width) * height <= kMaxPixels;
+}
+
+// Receives each composed frame; either keeps it at its own size or scales it at once.
+struct FrameSink {
+    int width = 0;   // size of the frames as stored
+    int height = 0;
+    bool scale = false;
+    Picture* picture = nullptr;
+
+    void Add(const std::vector<std::uint8_t>& canvas, int canvasWidth, int canvasHeight, int delayMs)
+    {
+        PictureFrame frame;
+        frame.delayMs = delayMs;
+        frame.pixels = scale ? ScalePixels(canvas, canvasWidth, canvasHeight, width, height) : canvas;
+        picture->frames.push_back(std::move(frame));
+    }
+};
+
+// ---- PNG: libpng's simplified read interface, straight into our BGRA buffer ----
+
+bool DecodePng(std::span<const std::uint8_t> bytes, FrameSink& sink, int& width, int& height)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    if (png_image_begin_read_from_memory(&image, bytes.data(), bytes.size()) == 0) {
+        png_image_free(&image);
+        return false;
+    }
+    if (!SizeAcceptable(image.width, image.height)) {
+        png_image_free(&image);
+        return false;
+    }
+    image.format = PNG_FORMAT_BGRA;
+    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
+    png_image_free(&image);
+    if (!ok)
+        return false;
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    sink.Add(pixels, width, height, 0);
+    return true;
+}
+
+// ---- JPEG: libjpeg; its errors jump back here instead of ending the process ----
+
+struct JpegErrorManager {
+    jpeg_error_mgr base;
+    std::jmp_buf jump;
+    bool truncated;
+};
+
+[[noreturn]] void JpegErrorExit(j_common_ptr info)
+{
+    std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
+}
+
+// Warnings are not printed. A file that ends early only makes libjpeg warn and fill the rest with
+// grey; we refuse it instead, like every other truncated picture.
+void JpegMessage(j_common_ptr info, int level)
+{
+    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
+        reinterpret_cast<JpegErrorManager*>(info->err)->truncated = true;
+}
+
+// Reads the scan lines into BGRA. Kept apart from the set-up so that no object with a destructor
+// lives in the frame that a libjpeg error jumps out of.
+bool ReadJpegLines(jpeg_decompress_struct& info, std::uint8_t* pixels, std::uint8_t* line)
+{
+    const auto width = info.output_width;
+    while (info.output_scanline < info.output_height) {
+        std::uint8_t* row = pixels + std::size_t{info.output_scanline} * width * 4;
+        JSAMPROW target = line;
+        if (jpeg_read_scanlines(&info, &target, 1) != 1)
+            return false;
+        for (JDIMENSION x = 0; x < width; ++x) {
+            std::uint8_t* out = row + std::size_t{x} * 4;
+            if (info.out_color_space == JCS_CMYK) {
+                // Adobe writes CMYK inverted: each stored value is 255 - ink.
+                const unsigned c = line[x * 4], m = line[x * 4 + 1], y = line[x * 4 + 2], k = line[x * 4 + 3];
+                out[0] = static_cast<std::uint8_t>(y * k / 255);
+                out[1] = static_cast<std::uint8_t>(m * k / 255);
+                out[2] = static_cast<std::uint8_t>(c * k / 255);
+            } else if (info.out_color_space == JCS_GRAYSCALE) {
+                out[0] = out[1] = out[2] = line[x];
+            } else {
+                out[0] = line[x * 3 + 2];
+                out[1] = line[x * 3 + 1];
+                out[2] = line[x * 3];
+            }
+            out[3] = 255;
+        }
+    }
+    return true;
+}
+
+bool DecodeJpegInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& pixels,
+                    std::vector<std::uint8_t>& line, int& width, int& height)
+{
+    jpeg_decompress_struct info{};
+    JpegErrorManager error{};
+    info.err = jpeg_std_error(&error.base);
+    error.base.error_exit = JpegErrorExit;
+    error.base.emit_message = JpegMessage;
+    if (setjmp(error.jump) != 0) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    if (info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK)
+        info.out_color_space = JCS_CMYK;
+    else if (info.jpeg_color_space == JCS_GRAYSCALE)
+        info.out_color_space = JCS_GRAYSCALE;
+    else
+        info.out_color_space = JCS_RGB;
+    jpeg_start_decompress(&info);
+    if (!SizeAcceptable(info.output_width, info.output_height)) {
+        jpeg_destroy_decompress(&info);
+        return false;
+    }
+    // The buffers are sized here but owned by the caller, whose frame no error jumps across.
+    pixels.resize(std::size_t{info.output_width} * info.output_height * 4);
+    line.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
+    const bool ok = ReadJpegLines(info, pixels.data(), line.data()) && !error.truncated;
+    if (ok)
+        jpeg_finish_decompress(&info);
+    width = static_cast<int>(info.output_width);
+    height = static_cast<int>(info.output_height);
+    jpeg_destroy_decompress(&info);
+    return ok;
+}
+
+bool DecodeJpeg(std::span<const std::uint8_t> bytes, FrameSink& sink, int& width, int& height)
+{
+    std::vector<std::uint8_t> pixels;
+    std::vector<std::uint8_t> line;
+    if (!DecodeJpegInto(bytes, pixels, line, width, height))
+        return false;
+    sink.Add(pixels, width, height, 0);
+    return true;
+}
+
+// ---- GIF: giflib, read record by record so that only one canvas is ever at full size ----
+
+struct GifSource {
+    std::span<const std::uint8_t> bytes;
+    std::size_t offset = 0;
+};
+
+int ReadGifBytes(GifFileType* gif, GifByteType* target, int count)
+{
+    auto* source = static_cast<GifSource*>(gif->UserData);
+    const std::size_t available = source->bytes.size() - source->offset;
+    const std::size_t n = std::min(available, static_cast<std::size_t>(std::max(count, 0)));
+    std::memcpy(target, source->bytes.data() + source->offset, n);
+    source->offset += n;
+    return static_cast<int>(n);
+}
+
+struct GifCloser {
+    void operator()(GifFileType* gif) const
+    {
+        int error = 0;
+        DGifCloseFile(gif, &error);
+    }
+};
+
+// The frame-control values that apply to the next image (a graphics control extension).
+struct FrameControl {
+    int disposal = DISPOSAL_UNSPECIFIED;
+    int delayHundredths = 0;
+    int transparentIndex = NO_TRANSPARENT_COLOR;
+};
+
+// Rows of an interlaced image arrive in four passes: every 8th row from 0, every 8th from 4,
+// every 4th from 2, every 2nd from 1.
+std::vector<int> InterlacedRowOrder(int height)
+{
+    std::vector<int> order;
+    order.reserve(static_cast<std::size_t>(height));
+    constexpr std::array<int, 4> kStart = {0, 4, 2, 1};
+    constexpr std::array<int, 4> kStep = {8, 8, 4, 2};
+    for (std::size_t pass = 0; pass < kStart.size(); ++pass)
+        for (int row = kStart[pass]; row < height; row += kStep[pass])
+            order.push_back(row);
+    return order;
+}
+
+void ClearRect(std::vector<std::uint8_t>& canvas, int canvasWidth, int canvasHeight, int left, int top,
+               int width, int height)
+{
+    const int x0 = std::clamp(left, 0, canvasWidth), x1 = std::clamp(left + width, 0, canvasWidth);
+    const int y0 = std::clamp(top, 0, canvasHeight), y1 = std::clamp(top + height, 0, canvasHeight);
+    for (int y = y0; y < y1; ++y)
+        std::fill(canvas.begin() + (static_cast<std::ptrdiff_t>(y) * canvasWidth + x0) * 4,
+                  canvas.begin() + (static_cast<std::ptrdiff_t>(y) * canvasWidth + x1) * 4, 0);
+}
+
+bool DecodeGif(std::span<const std::uint8_t> bytes, FrameSink& sink, Picture& picture, int& width,
+               int& height)
+{
+    GifSource source{bytes};
+    int error = 0;
+    std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadGifBytes, &error));
+    if (!gif || !SizeAcceptable(gif->SWidth, gif->SHeight))
+        return false;
+    width = gif->SWidth;
+    height = gif->SHeight;
+
+    // The canvas starts fully transparent; "restore to background" clears to transparent too, as
+    // the background colour index is not used by today's viewers either.
+    std::vector<std::uint8_t> canvas(static_cast<std::size_t>(width) * height * 4, 0);
+    std::vector<std::uint8_t> saved;  // the canvas before a frame whose disposal restores it
+    std::vector<GifPixelType> line;
+    FrameControl control;
+
+    // What the previous frame asked to be done with its rectangle before the next one is drawn.
+    int pendingDisposal = DISPOSAL_UNSPECIFIED;
+    int pendingLeft = 0, pendingTop = 0, pendingWidth = 0, pendingHeight = 0;
+
+    for (;;) {
+        GifRecordType record = UNDEFINED_RECORD_TYPE;
+        if (DGifGetRecordType(gif.get(), &record) == GIF_ERROR) {
+            // A file cut off after complete frames keeps them; one cut off earlier has nothing.
+            return !picture.frames.empty();
+        }
+        if (record == TERMINATE_RECORD_TYPE)
+            return !picture.frames.empty();
+
+        if (record == EXTENSION_RECORD_TYPE) {
+            int code = 0;
+            GifByteType* block = nullptr;
+            if (DGifGetExtension(gif.get(), &code, &block) == GIF_ERROR)
+                return false;
+            bool first = true;
+            bool looping = false;
+            while (block != nullptr) {
+                if (code == GRAPHICS_EXT_FUNC_CODE && first) {
+                    GraphicsControlBlock gcb{};
+                    if (DGifExtensionToGCB(block[0], block + 1, &gcb) == GIF_OK) {
+                        control.disposal = gcb.DisposalMode;
+                        control.delayHundredths = gcb.DelayTime;
+                        control.transparentIndex = gcb.TransparentColor;
+                    }
+                } else if (code == APPLICATION_EXT_FUNC_CODE) {
+                    if (first && block[0] == 11 &&
+                        (std::memcmp(block + 1, "NETSCAPE2.0", 11) == 0 ||
+                         std::memcmp(block + 1, "ANIMEXTS1.0", 11) == 0))
+                        looping = true;
+                    else if (!first && looping && block[0] >= 3 && block[1] == 1)
+                        picture.loopCount = block[2] | (block[3] << 8);
+                }
+                first = false;
+                if (DGifGetExtensionNext(gif.get(), &block) == GIF_ERROR)
+                    return false;
+            }
+            continue;
+        }
+
+        if (record != IMAGE_DESC_RECORD_TYPE)
+            continue;
+        if (DGifGetImageDesc(gif.get()) == GIF_ERROR)
+            return false;
+        const GifImageDesc& desc = gif->Image;
+        const ColorMapObject* colours = desc.ColorMap != nullptr ? desc.ColorMap : gif->SColorMap;
+        if (colours == nullptr || desc.Width <= 0 || desc.Height <= 0)
+            return false;
+
+        // The previous frame's disposal comes first.
+        if (pendingDisposal == DISPOSE_BACKGROUND)
+            ClearRect(canvas, width, height, pendingLeft, pendingTop, pendingWidth, pendingHeight);
+        else if (pendingDisposal == DISPOSE_PREVIOUS && !saved.empty())
+            canvas = saved;
+        if (control.disposal == DISPOSE_PREVIOUS)
+            saved = canvas;
+
+        const std::vector<int> rows =
+            desc.Interlace ? InterlacedRowOrder(desc.Height) : std::vector<int>{};
+        line.resize(static_cast<std::size_t>(desc.Width));
+        for (int i = 0; i < desc.Height; ++i) {
+            if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR)
+                return false;  // a frame cut off in its pixels: the whole picture is refused
+            const int y = desc.Top + (desc.Interlace ? rows[static_cast<std::size_t>(i)] : i);
+            if (y < 0 || y >= height)
+                continue;
+            for (int x = 0; x < desc.Width; ++x) {
+                const int index = line[static_cast<std::size_t>(x)];
+                const int cx = desc.Left + x;
+                if (index == control.transparentIndex || index >= colours->ColorCount || cx >= width)
+                    continue;
+                const GifColorType& c = colours->Colors[index];
+                std::uint8_t* out = canvas.data() + (static_cast<std::size_t>(y) * width + cx) * 4;
+                out[0] = c.Blue;
+                out[1] = c.Green;
+                out[2] = c.Red;
+                out[3] = 255;
+            }
+        }
+
+        const int delayMs = control.delayHundredths > 0 ? control.delayHundredths * 10 : kDefaultFrameDelayMs;
+        sink.Add(canvas, width, height, delayMs);
+        pendingDisposal = control.disposal;
+        pendingLeft = desc.Left;
+        pendingTop = desc.Top;
+        pendingWidth = desc.Width;
+        pendingHeight = desc.Height;
+        control = FrameControl{};
+    }
+}
+
+Picture Decode(std::span<const std::uint8_t> bytes, std::optional<std::pair<int, int>> frameSize)
+{
+    Picture picture;
+    if (frameSize && (frameSize->first <= 0 || frameSize->second <= 0))
+        return picture;
+    FrameSink sink;
+    sink.picture = &picture;
+    if (frameSize) {
+        sink.scale = true;
+        sink.width = frameSize->first;
+        sink.height = frameSize->second;
+    }
+    int width = 0, height = 0;
+    bool ok = false;
+    switch (DetectPictureFormat(bytes)) {
+    case PictureFormat::Png: ok = DecodePng(bytes, sink, width, height); break;
+    case PictureFormat::Jpeg: ok = DecodeJpeg(bytes, sink, width, height); break;
+    case PictureFormat::Gif: ok = DecodeGif(bytes, sink, picture, width, height); break;
+    case PictureFormat::Unknown: break;
+    }
+    if (!ok)
+        return Picture{};
+    picture.width = frameSize ? frameSize->first : width;
+    picture.height = frameSize ? frameSize->second : height;
+    // A still picture has no delay; a one-frame GIF is still.
+    if (picture.frames.size() == 1)
+        picture.frames.front().delayMs = 0;
+    return picture;
+}
+
+// One destination pixel's share of the source along one axis: source indices [first, first +
+// weights.size()) with their coverage, summing to 1.
+struct AxisSpan {
+    int first = 0;
+    std::vector<float> weights;
+};
+
+std::vector<AxisSpan> AxisSpans(int sourceSize, int targetSize)
+{
+    std::vector<AxisSpan> spans(static_cast<std::size_t>(targetSize));
+    const double ratio = static_cast<double>(sourceSize) / targetSize;
+    for (int i = 0; i < targetSize; ++i) {
+        const double start = i * ratio;
+        const double end = (i + 1) * ratio;
+        AxisSpan& span = spans[static_cast<std::size_t>(i)];
+        span.first = std::min(static_cast<int>(std::floor(start)), sourceSize - 1);
+        const int last = std::min(static_cast<int>(std::ceil(end)), sourceSize);  // exclusive
+        for (int s = span.first; s < std::max(last, span.first + 1); ++s) {
+            const double covered = std::min<double>(end, s + 1) - std::max<double>(start, s);
+            span.weights.push_back(static_cast<float>(std::max(covered, 0.0) / ratio));
+        }
+    }
+    return spans;
+}
+
+}  // namespace
+
+PictureFormat DetectPictureFormat(std::span<const std::uint8_t> bytes)
+{
+    constexpr std::array<std::uint8_t, 8> kPng = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A};
+    if (bytes.size() >= kPng.size() && std::equal(kPng.begin(), kPng.end(), bytes.begin()))
+        return PictureFormat::Png;
+    if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        return PictureFormat::Jpeg;
+    if (bytes.size() >= 6 && std::memcmp(bytes.data(), "GIF8", 4) == 0 &&
+        (bytes[4] == '7' || bytes[4] == '9') && bytes[5] == 'a')
+        return PictureFormat::Gif;
+    return PictureFormat::Unknown;
+}
+
+Picture DecodePicture(std::span<const std::uint8_t> bytes)
+{
+    return Decode(bytes, std::nullopt);
+}
+
+Picture DecodePictureScaled(std::span<const std::uint8_t> bytes, int frameWidth, int frameHeight)
+{
+    return Decode(bytes, std::pair{frameWidth, frameHeight});
+}
+
+std::vector<std::uint8_t> ScalePixels(std::span<const std::uint8_t> pixels, int width, int height,
+                                      int newWidth, int newHeight)
+{
+    if (width <= 0 || height <= 0 || newWidth <= 0 || newHeight <= 0 ||
+        pixels.size() < static_cast<std::size_t>(width) * height * 4)
+        return {};
+    if (width == newWidth && height == newHeight)
+        return {pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(width) * height * 4};
+
+    const std::vector<AxisSpan> columns = AxisSpans(width, newWidth);
+    const std::vector<AxisSpan> rows = AxisSpans(height, newHeight);
+
+    // Horizontal pass into premultiplied floats, newWidth x height.
+    std::vector<float> across(static_cast<std::size_t>(newWidth) * height * 4, 0.0f);
+    for (int y = 0; y < height; ++y) {
+        const std::uint8_t* source = pixels.data() + static_cast<std::size_t>(y) * width * 4;
+        float* target = across.data() + static_cast<std::size_t>(y) * newWidth * 4;
+        for (int x = 0; x < newWidth; ++x) {
+            const AxisSpan& span = columns[static_cast<std::size_t>(x)];
+            float b = 0, g = 0, r = 0, a = 0;
+            for (std::size_t k = 0; k < span.weights.size(); ++k) {
+                const std::uint8_t* p = source + (static_cast<std::size_t>(span.first) + k) * 4;
+                const float alpha = p[3] * span.weights[k];
+                b += p[0] * alpha;
+                g += p[1] * alpha;
+                r += p[2] * alpha;
+                a += alpha;
+            }
+            float* out = target + static_cast<std::size_t>(x) * 4;
+            out[0] = b;
+            out[1] = g;
+            out[2] = r;
+            out[3] = a;
+        }
+    }
+
+    // Vertical pass, then back to straight alpha.
+    std::vector<std::uint8_t> result(static_cast<std::size_t>(newWidth) * newHeight * 4, 0);
+    for (int y = 0; y < newHeight; ++y) {
+        const AxisSpan& span = rows[static_cast<std::size_t>(y)];
+        for (int x = 0; x < newWidth; ++x) {
+            float sum[4] = {0, 0, 0, 0};
+            for (std::size_t k = 0; k < span.weights.size(); ++k) {
+                const float* p =
+                    across.data() + ((static_cast<std::size_t>(span.first) + k) * newWidth + x) * 4;
+                for (int c = 0; c < 4; ++c)
+                    sum[c] += p[c] * span.weights[k];
+            }
+            std::uint8_t* out = result.data() + (static_cast<std::size_t>(y) * newWidth + x) * 4;
+            if (sum[3] <= 0.0f)
+                continue;  // fully transparent stays (0, 0, 0, 0)
+            for (int c = 0; c < 3; ++c)
+                out[c] = static_cast<std::uint8_t>(std::clamp(std::lround(sum[c] / sum[3]), 0L, 255L));
+            out[3] = static_cast<std::uint8_t>(std::clamp(std::lround(sum[3]), 0L, 255L));
+        }
+    }
+    return result;
+}
+
+}  // namespace runtime

@@ -1,0 +1,141 @@
+#include "tests/runtime/picture_fixtures.h"
+
+#include <gif_lib.h>
+#include <png.h>
+
+#include <cstddef>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+namespace runtime::testing {
+
+std::vector<std::uint8_t> MakePng(int width, int height, const std::vector<Rgba>& pixels)
+{
+    png_image image{};
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    std::vector<std::uint8_t> raw;
+    for (const Rgba& p : pixels)
+        raw.insert(raw.end(), {p.r, p.g, p.b, p.a});
+    png_alloc_size_t size = 0;
+    if (png_image_write_to_memory(&image, nullptr, &size, 0, raw.data(), 0, nullptr) == 0)
+        throw std::runtime_error("PNG size query failed");
+    std::vector<std::uint8_t> bytes(size);
+    if (png_image_write_to_memory(&image, bytes.data(), &size, 0, raw.data(), 0, nullptr) == 0)
+        throw std::runtime_error("PNG encoding failed");
+    bytes.resize(size);
+    return bytes;
+}
+
+std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour)
+{
+    jpeg_compress_struct info{};
+    jpeg_error_mgr error{};
+    info.err = jpeg_std_error(&error);
+    jpeg_create_compress(&info);
+    unsigned char* buffer = nullptr;
+    unsigned long size = 0;
+    jpeg_mem_dest(&info, &buffer, &size);
+    info.image_width = static_cast<JDIMENSION>(width);
+    info.image_height = static_cast<JDIMENSION>(height);
+    info.input_components = 3;
+    info.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&info);
+    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_start_compress(&info, TRUE);
+    std::vector<std::uint8_t> row;
+    for (int x = 0; x < width; ++x)
+        row.insert(row.end(), {colour.r, colour.g, colour.b});
+    while (info.next_scanline < info.image_height) {
+        JSAMPROW line = row.data();
+        jpeg_write_scanlines(&info, &line, 1);
+    }
+    jpeg_finish_compress(&info);
+    jpeg_destroy_compress(&info);
+    std::vector<std::uint8_t> bytes(buffer, buffer + size);
+    std::free(buffer);
+    return bytes;
+}
+
+namespace {
+
+int WriteGifBytes(GifFileType* gif, const GifByteType* data, int count)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(gif->UserData);
+    out->insert(out->end(), data, data + count);
+    return count;
+}
+
+void Check(int status, const char* what)
+{
+    if (status == GIF_ERROR)
+        throw std::runtime_error(what);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> MakeGif(const GifSpec& spec)
+{
+    std::vector<std::uint8_t> bytes;
+    int error = 0;
+    GifFileType* gif = EGifOpen(&bytes, WriteGifBytes, &error);
+    if (gif == nullptr)
+        throw std::runtime_error("EGifOpen failed");
+    EGifSetGifVersion(gif, true);
+
+    int tableSize = 2;
+    while (tableSize < static_cast<int>(spec.palette.size()))
+        tableSize *= 2;
+    std::vector<GifColorType> colours(static_cast<std::size_t>(tableSize), GifColorType{0, 0, 0});
+    for (std::size_t i = 0; i < spec.palette.size(); ++i)
+        colours[i] = GifColorType{spec.palette[i].r, spec.palette[i].g, spec.palette[i].b};
+    ColorMapObject* map = GifMakeMapObject(tableSize, colours.data());
+    Check(EGifPutScreenDesc(gif, spec.width, spec.height, 8, 0, map), "screen");
+    GifFreeMapObject(map);
+
+    if (spec.looping) {
+        const GifByteType loop[3] = {1, static_cast<GifByteType>(spec.loopCount & 0xFF),
+                                     static_cast<GifByteType>(spec.loopCount >> 8)};
+        Check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), "loop leader");
+        Check(EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0"), "loop name");
+        Check(EGifPutExtensionBlock(gif, 3, loop), "loop count");
+        Check(EGifPutExtensionTrailer(gif), "loop trailer");
+    }
+
+    for (const GifFrameSpec& frame : spec.frames) {
+        GraphicsControlBlock gcb{};
+        gcb.DisposalMode = frame.disposal;
+        gcb.DelayTime = frame.delayHundredths;
+        gcb.TransparentColor = frame.transparentIndex;
+        GifByteType control[4];
+        const std::size_t length = EGifGCBToExtension(&gcb, control);
+        Check(EGifPutExtension(gif, GRAPHICS_EXT_FUNC_CODE, static_cast<int>(length), control), "gcb");
+        Check(EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, frame.interlaced,
+                               nullptr),
+              "image");
+        std::vector<int> rows;
+        if (frame.interlaced) {
+            const int start[4] = {0, 4, 2, 1}, step[4] = {8, 8, 4, 2};
+            for (int pass = 0; pass < 4; ++pass)
+                for (int y = start[pass]; y < frame.height; y += step[pass])
+                    rows.push_back(y);
+        } else {
+            for (int y = 0; y < frame.height; ++y)
+                rows.push_back(y);
+        }
+        for (int y : rows) {
+            std::vector<GifPixelType> line(frame.indices.begin() + y * frame.width,
+                                           frame.indices.begin() + (y + 1) * frame.width);
+            Check(EGifPutLine(gif, line.data(), frame.width), "line");
+        }
+    }
+    Check(EGifCloseFile(gif, &error), "close");
+    return bytes;
+}
+
+}  // namespace runtime::testing

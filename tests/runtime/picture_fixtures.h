@@ -1,0 +1,39 @@
+// Small pictures made in the tests with the encoders of the same libraries, so every test picture
+// is known pixel by pixel.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace runtime::testing {
+
+struct Rgba {
+    std::uint8_t r, g, b, a;
+};
+
+// A PNG of width x height pixels given row by row.
+std::vector<std::uint8_t> MakePng(int width, int height, const std::vector<Rgba>& pixels);
+
+// A baseline JPEG of one colour.
+std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour);
+
+struct GifFrameSpec {
+    int left = 0, top = 0, width = 0, height = 0;
+    std::vector<std::uint8_t> indices;  // width * height colour indices, row by row
+    int delayHundredths = 0;
+    int disposal = 0;          // 0 unspecified, 1 leave, 2 background, 3 previous
+    int transparentIndex = -1; // -1: none
+    bool interlaced = false;   // indices still row by row; written in the four-pass order
+};
+
+struct GifSpec {
+    int width = 0, height = 0;
+    std::vector<Rgba> palette;  // global colour table, up to 256 entries (padded to a power of 2)
+    bool looping = true;        // a looping application extension with this count
+    int loopCount = 0;
+    std::vector<GifFrameSpec> frames;
+};
+
+std::vector<std::uint8_t> MakeGif(const GifSpec& spec);
+
+}  // namespace runtime::testing
