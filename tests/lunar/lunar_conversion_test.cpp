@@ -1,0 +1,282 @@
+// Conversion between Gregorian and lunar dates: the span's ends, leap months, New Years, the
+// ways LunarToGregorian fails, and a walk over every day of the span.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "lunar/lunar_date.h"
+
+namespace lunar {
+namespace {
+
+struct Ymd {
+    std::uint16_t year;
+    std::uint16_t month;
+    std::uint16_t day;
+};
+
+bool operator==(Ymd a, Ymd b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day;
+}
+
+void PrintTo(Ymd d, std::ostream* os) {
+    *os << d.year << '-' << d.month << '-' << d.day;
+}
+
+struct Lunar {
+    std::uint16_t year;
+    std::uint16_t month;
+    std::uint16_t day;
+    std::uint8_t leap;
+};
+
+bool operator==(Lunar a, Lunar b) {
+    return a.year == b.year && a.month == b.month && a.day == b.day && a.leap == b.leap;
+}
+
+void PrintTo(Lunar d, std::ostream* os) {
+    *os << "lunar " << d.year << '-' << d.month << '-' << d.day << (d.leap ? " (leap)" : "");
+    if (d.leap > 1) {
+        *os << " leap=" << int{d.leap};
+    }
+}
+
+// Written into outputs before a call, to see whether the call wrote them.
+constexpr Lunar kUntouchedLunar{7777, 77, 77, 77};
+constexpr Ymd kUntouchedGregorian{7777, 77, 77};
+
+std::int32_t OffsetOf(Ymd date) {
+    return DaysBetween(date.year, date.month, date.day, 1901, 1, 1);
+}
+
+TEST(GregorianToLunarTest, ConvertsOrRefusesLeavingOutputsUntouched) {
+    struct Row {
+        Ymd gregorian;
+        bool converts;
+        Lunar lunar;  // when it converts
+    };
+    // Gregorian        converts  lunar
+    const Row rows[] = {
+        {{1901, 2, 19}, true, {1901, 1, 1, 0}},    // first day of the tables
+        {{1901, 2, 18}, false, {}},
+        {{1900, 12, 31}, false, {}},
+        {{1901, 1, 60}, false, {}},                // counts as 03-01, but compares before 02-19
+        {{2048, 12, 31}, true, {2048, 11, 27, 0}}, // last day of the span
+        {{2049, 1, 1}, false, {}},
+        {{2024, 2, 10}, true, {2024, 1, 1, 0}},
+        {{2024, 2, 9}, true, {2023, 12, 30, 0}},
+        {{2023, 3, 22}, true, {2023, 2, 1, 1}},    // first day of a leap month
+        {{2023, 3, 21}, true, {2023, 2, 30, 0}},
+        {{2023, 4, 19}, true, {2023, 2, 29, 1}},   // last day of it
+        {{2023, 4, 20}, true, {2023, 3, 1, 0}},
+        {{2033, 12, 22}, true, {2033, 11, 1, 1}},  // a leap month after month 11
+        {{2024, 0, 1}, false, {}},
+        {{2024, 13, 1}, false, {}},
+        {{65535, 1, 1}, false, {}},
+        // A day number past its month counts on; up to the tables' last day it converts...
+        {{2048, 12, 418}, true, {2049, 12, 29, 0}},  // Gregorian 2050-01-22
+        // ...and beyond it there is no lunar date to give.
+        {{2048, 12, 419}, false, {}},
+        {{2048, 12, 65535}, false, {}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.gregorian));
+        Lunar out = kUntouchedLunar;
+        const bool converts = GregorianToLunar(row.gregorian.year, row.gregorian.month,
+                                               row.gregorian.day, out.year, out.month, out.day,
+                                               out.leap);
+        EXPECT_EQ(converts, row.converts);
+        EXPECT_EQ(out, row.converts ? row.lunar : kUntouchedLunar);
+    }
+}
+
+TEST(GregorianToLunarTest, DayPastTheMonthEndConvertsLikeTheDayItCountsTo) {
+    Lunar overlong{};
+    Lunar real{};
+    ASSERT_TRUE(GregorianToLunar(2001, 2, 30, overlong.year, overlong.month, overlong.day,
+                                 overlong.leap));
+    ASSERT_TRUE(GregorianToLunar(2001, 3, 2, real.year, real.month, real.day, real.leap));
+    EXPECT_EQ(overlong, real);
+}
+
+// Lunar New Year's Days and the day before each: month 12's last day of the year before. Checked
+// through OffsetToLunar, since 2049 lies outside GregorianToLunar's span.
+TEST(OffsetToLunarTest, NewYearsDays) {
+    const Ymd newYears[] = {
+        {1901, 2, 19}, {1950, 2, 17}, {2000, 2, 5},  {2020, 1, 25}, {2023, 1, 22},
+        {2024, 2, 10}, {2033, 1, 31}, {2048, 2, 14}, {2049, 2, 2},
+    };
+    for (const Ymd& date : newYears) {
+        SCOPED_TRACE(::testing::PrintToString(date));
+        Lunar out{};
+        out.leap = OffsetToLunar(out.year, out.month, out.day, OffsetOf(date));
+        EXPECT_EQ(out, (Lunar{date.year, 1, 1, 0}));
+        if (date.year == 1901) {
+            continue;  // the tables start here
+        }
+        Lunar eve{};
+        eve.leap = OffsetToLunar(eve.year, eve.month, eve.day, OffsetOf(date) - 1);
+        const auto lastYear = static_cast<std::uint16_t>(date.year - 1);
+        EXPECT_EQ(eve, (Lunar{lastYear, 12, LunarDaysOfMonth(lastYear, 12, 0), 0}));
+    }
+}
+
+TEST(OffsetToLunarTest, LastDayOfTheTables) {
+    // 54,395 days from lunar 1901-01-01 through lunar 2049-12-29, Gregorian 2050-01-22.
+    const std::int32_t last = OffsetOf({2050, 1, 22});
+    EXPECT_EQ(last - OffsetOf({1901, 2, 19}) + 1, 54395);
+    Lunar out{};
+    out.leap = OffsetToLunar(out.year, out.month, out.day, last);
+    EXPECT_EQ(out, (Lunar{2049, 12, 29, 0}));
+}
+
+TEST(LunarToGregorianTest, ConvertsDatesOfTheSpan) {
+    struct Row {
+        Lunar lunar;
+        Ymd gregorian;
+    };
+    // lunar                Gregorian
+    const Row rows[] = {
+        {{2023, 2, 1, 1}, {2023, 3, 22}},
+        {{2023, 2, 1, 0}, {2023, 2, 20}},
+        {{2023, 2, 29, 1}, {2023, 4, 19}},
+        {{2024, 2, 1, 1}, {2024, 3, 10}},    // 2024 has no leap month: the flag is cleared
+        {{2023, 3, 1, 1}, {2023, 4, 20}},    // nor is month 3 2023's leap month
+        {{1901, 2, 19, 0}, {1901, 4, 7}},    // first date the search reaches
+        {{2048, 11, 27, 0}, {2048, 12, 31}}, // last one
+        {{2033, 11, 1, 1}, {2033, 12, 22}},
+        {{2033, 11, 1, 0}, {2033, 11, 22}},
+        {{2024, 1, 1, 0}, {2024, 2, 10}},
+        {{2023, 12, 30, 0}, {2024, 2, 9}},
+        {{2020, 4, 29, 1}, {2020, 6, 20}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(::testing::PrintToString(row.lunar));
+        Ymd out = kUntouchedGregorian;
+        EXPECT_TRUE(LunarToGregorian(row.lunar.year, row.lunar.month, row.lunar.day,
+                                     row.lunar.leap, out.year, out.month, out.day));
+        EXPECT_EQ(out, row.gregorian);
+    }
+}
+
+// The three ways the search fails, each with what the outputs hold afterwards.
+TEST(LunarToGregorianTest, FailsInThreeWays) {
+    struct Row {
+        const char* why;
+        Lunar lunar;
+        Ymd outputs;
+    };
+    const Row rows[] = {
+        // (a) outside the tables: nothing written.
+        {"year before the tables", {1900, 12, 1, 0}, kUntouchedGregorian},
+        {"year after the tables", {2050, 1, 1, 0}, kUntouchedGregorian},
+        {"month 0", {2024, 0, 1, 0}, kUntouchedGregorian},
+        {"month 13", {2024, 13, 1, 0}, kUntouchedGregorian},
+        // (b) a guess that GregorianToLunar refuses: the outputs hold it.
+        {"first guess before 1901-02-19", {1901, 1, 1, 0}, {1901, 1, 1}},
+        {"first guess before 1901-02-19", {1901, 2, 18, 0}, {1901, 2, 18}},
+        {"first guess in 2049", {2049, 1, 1, 0}, {2049, 1, 1}},
+        {"search reaches 2049-01-01", {2048, 11, 28, 0}, {2049, 1, 1}},
+        {"search reaches 2049-01-01", {2048, 12, 29, 0}, {2049, 1, 1}},
+        // (c) a day the month does not have: the search swings across the gap between the
+        // month's last day and the next month's first until 100 attempts are spent.
+        // Lunar 2024-01-29 is 03-09 and 2024-02-01 is 03-10. From the guess 01-30, attempts 1..40
+        // walk forward to 03-10, then odd attempts step back to 03-09 and even ones forward
+        // again, so the 100th leaves 03-10.
+        {"day 30 of a 29-day month", {2024, 1, 30, 0}, {2024, 3, 10}},
+        // From 01-31 the walk reaches 03-10 on attempt 39; even attempts end on 03-09.
+        {"day 31", {2024, 1, 31, 0}, {2024, 3, 9}},
+        // Lunar 2024-01-01 is 02-10, the day before is lunar 2023-12-30. From "01-00" (counting
+        // as 2023-12-31) the walk reaches 02-10 on attempt 41; even attempts end on 02-09.
+        {"day 0", {2024, 1, 0, 0}, {2024, 2, 9}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::string(row.why) + ": " + ::testing::PrintToString(row.lunar));
+        Ymd out = kUntouchedGregorian;
+        EXPECT_FALSE(LunarToGregorian(row.lunar.year, row.lunar.month, row.lunar.day,
+                                      row.lunar.leap, out.year, out.month, out.day));
+        EXPECT_EQ(out, row.outputs);
+    }
+}
+
+// A day of a 29-day leap month that does not exist fails like a regular month's: the last guess
+// lies right at the gap, on the leap month's last day or on month 3's first.
+TEST(LunarToGregorianTest, MissingDayOfALeapMonthFailsAtTheGap) {
+    Ymd out = kUntouchedGregorian;
+    EXPECT_FALSE(LunarToGregorian(2023, 2, 30, 1, out.year, out.month, out.day));
+    Lunar last{};
+    ASSERT_TRUE(GregorianToLunar(out.year, out.month, out.day, last.year, last.month, last.day,
+                                 last.leap));
+    EXPECT_TRUE(last == (Lunar{2023, 2, 29, 1}) || last == (Lunar{2023, 3, 1, 0}))
+        << ::testing::PrintToString(last);
+}
+
+// The lunar date that follows a given one, from the month lengths.
+Lunar NextLunarDay(Lunar date) {
+    if (date.day < LunarDaysOfMonth(date.year, date.month, date.leap)) {
+        return {date.year, date.month, static_cast<std::uint16_t>(date.day + 1), date.leap};
+    }
+    if (date.leap == 0 && LeapMonthOf(date.year) == date.month) {
+        return {date.year, date.month, 1, 1};
+    }
+    if (date.month < 12) {
+        return {date.year, static_cast<std::uint16_t>(date.month + 1), 1, 0};
+    }
+    return {static_cast<std::uint16_t>(date.year + 1), 1, 1, 0};
+}
+
+// Every Gregorian day of the span: consecutive days give consecutive lunar dates and weekdays,
+// and from 1901-04-07 on each converts back to itself.
+TEST(ConversionWalkTest, EveryDayOfTheSpan) {
+    Ymd date{1901, 2, 19};
+    Lunar previous{};
+    ASSERT_TRUE(GregorianToLunar(date.year, date.month, date.day, previous.year, previous.month,
+                                 previous.day, previous.leap));
+    std::uint16_t previousWeekday = WeekdayOf(date.year, date.month, date.day);
+    int days = 1;
+    int failures = 0;
+    while (!(date == Ymd{2048, 12, 31}) && failures < 10) {
+        StepOneDay(date.year, date.month, date.day, StepDirection::Forward);
+        ++days;
+        Lunar lunar{};
+        if (!GregorianToLunar(date.year, date.month, date.day, lunar.year, lunar.month,
+                              lunar.day, lunar.leap)) {
+            ADD_FAILURE() << "refused " << ::testing::PrintToString(date);
+            ++failures;
+            continue;
+        }
+        if (!(lunar == NextLunarDay(previous))) {
+            ADD_FAILURE() << ::testing::PrintToString(date) << " gives "
+                          << ::testing::PrintToString(lunar) << " after "
+                          << ::testing::PrintToString(previous);
+            ++failures;
+        }
+        const std::uint16_t weekday = WeekdayOf(date.year, date.month, date.day);
+        if (weekday != previousWeekday % 7 + 1) {
+            ADD_FAILURE() << ::testing::PrintToString(date) << " has weekday " << weekday
+                          << " after " << previousWeekday;
+            ++failures;
+        }
+        if (CompareDates(date.year, date.month, date.day, 1901, 4, 7) >= 0) {
+            Ymd back = kUntouchedGregorian;
+            if (!LunarToGregorian(lunar.year, lunar.month, lunar.day, lunar.leap, back.year,
+                                  back.month, back.day) ||
+                !(back == date)) {
+                ADD_FAILURE() << ::testing::PrintToString(date) << " -> "
+                              << ::testing::PrintToString(lunar) << " -> "
+                              << ::testing::PrintToString(back);
+                ++failures;
+            }
+        }
+        previous = lunar;
+        previousWeekday = weekday;
+    }
+    EXPECT_EQ(failures, 0);
+    EXPECT_EQ(days, 54008);  // 1901-02-19 .. 2048-12-31
+    EXPECT_EQ(previous, (Lunar{2048, 11, 27, 0}));
+}
+
+}  // namespace
+}  // namespace lunar
