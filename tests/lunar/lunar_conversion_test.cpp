@@ -130,6 +130,17 @@ TEST(OffsetToLunarTest, LastDayOfTheTables) {
     Lunar out{};
     out.leap = OffsetToLunar(out.year, out.month, out.day, last);
     EXPECT_EQ(out, (Lunar{2049, 12, 29, 0}));
+
+    // Past the tables there is no real date, but the walk ends in lunar 2049's last month
+    // instead of running off the tables.
+    Lunar beyond{};
+    beyond.leap = OffsetToLunar(beyond.year, beyond.month, beyond.day, last + 1);
+    EXPECT_EQ(beyond.year, 2049);
+    EXPECT_EQ(beyond.month, 12);
+    EXPECT_EQ(beyond.day, 30);
+    beyond.leap = OffsetToLunar(beyond.year, beyond.month, beyond.day, INT32_MAX);
+    EXPECT_EQ(beyond.year, 2049);
+    EXPECT_EQ(beyond.month, 12);
 }
 
 TEST(LunarToGregorianTest, ConvertsDatesOfTheSpan) {
