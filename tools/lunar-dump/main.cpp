@@ -3,6 +3,8 @@
 //   lunar-dump          one line for every Gregorian day 1901-02-19 .. 2048-12-31:
 //                       YYYY-MM-DD <TAB> lunar year <TAB> lunar month <TAB> lunar day <TAB> leap
 //                       (leap 0 or 1), from GregorianToLunar.
+//   lunar-dump --terms  one line for every entry of the solar-term table, 1880 term 1 first:
+//                       year <TAB> term 1..24 <TAB> MM-DD HH:MM:SS (UTC+8), from SolarTermTable.
 //
 // Each mode is one function writing to a stream; add a mode by adding a row to kModes.
 
@@ -12,6 +14,7 @@
 #include <string_view>
 
 #include "lunar/lunar_date.h"
+#include "lunar/solar_terms.h"
 
 namespace {
 
@@ -39,6 +42,17 @@ int DumpDays(std::FILE* out) {
     return std::fflush(out) == 0 ? 0 : 1;
 }
 
+int DumpTerms(std::FILE* out) {
+    for (std::size_t index = 0; index < lunar::SolarTermTable.size(); ++index) {
+        const lunar::SolarTermEntry& entry = lunar::SolarTermTable[index];
+        const auto year = static_cast<unsigned>(lunar::kFirstSolarTermYear + index / lunar::kSolarTermsPerYear);
+        const auto term = static_cast<unsigned>(index % lunar::kSolarTermsPerYear + 1);
+        std::fprintf(out, "%u\t%u\t%02u-%02u %02u:%02u:%02u\n", year, term, entry.month, entry.day,
+                     entry.hour, entry.minute, entry.second);
+    }
+    return std::fflush(out) == 0 ? 0 : 1;
+}
+
 struct Mode {
     std::string_view option;  // empty: the mode run without arguments
     std::string_view help;
@@ -47,6 +61,7 @@ struct Mode {
 
 constexpr std::array kModes = {
     Mode{"", "the lunar date of every Gregorian day 1901-02-19..2048-12-31", DumpDays},
+    Mode{"--terms", "every solar term 1880..2079: year, term, MM-DD HH:MM:SS (UTC+8)", DumpTerms},
 };
 
 int Usage() {
