@@ -1,5 +1,6 @@
 #include "platform/ole_date.h"
 
+#include <chrono>
 #include <cmath>
 
 namespace platform {
@@ -7,50 +8,20 @@ namespace {
 
 constexpr std::int64_t kSecondsPerDay = 86400;
 
-constexpr bool IsLeapYear(int year) {
-    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+// Day 0 of a DATE.
+constexpr std::chrono::sys_days kEpoch = std::chrono::year{1899} / 12 / 30;
+
+// Days from 1899-12-30 to a valid Gregorian date.
+constexpr std::int64_t DaysFromCivil(const std::chrono::year_month_day& date) {
+    return (std::chrono::sys_days{date} - kEpoch).count();
 }
 
-constexpr int MonthLength(int year, int month) {
-    constexpr int kLengths[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    return month == 2 && IsLeapYear(year) ? 29 : kLengths[month - 1];
+constexpr std::chrono::year_month_day CivilFromDays(std::int64_t days) {
+    return std::chrono::year_month_day{kEpoch + std::chrono::days{days}};
 }
 
-// Days from 1899-12-30 to a Gregorian date, counted in 400-year eras from 0000-03-01 so that
-// the leap day falls at the end of each counted year.
-constexpr std::int64_t DaysFromCivil(int year, int month, int day) {
-    const int y = month <= 2 ? year - 1 : year;
-    const int era = (y >= 0 ? y : y - 399) / 400;
-    const int yearOfEra = y - era * 400;                                   // [0, 399]
-    const int dayOfYear = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;  // [0, 365]
-    const int dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;  // [0, 146096]
-    constexpr std::int64_t kEpochFromEra0 = 693899;  // 0000-03-01 to 1899-12-30
-    return static_cast<std::int64_t>(era) * 146097 + dayOfEra - kEpochFromEra0;
-}
-
-struct CivilDate {
-    int year;
-    int month;
-    int day;
-};
-
-constexpr CivilDate CivilFromDays(std::int64_t days) {
-    const std::int64_t z = days + 693899;
-    const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
-    const int dayOfEra = static_cast<int>(z - era * 146097);                              // [0, 146096]
-    const int yearOfEra = (dayOfEra - dayOfEra / 1460 + dayOfEra / 36524 - dayOfEra / 146096) / 365;  // [0, 399]
-    const int dayOfYear = dayOfEra - (365 * yearOfEra + yearOfEra / 4 - yearOfEra / 100);  // [0, 365]
-    const int mp = (5 * dayOfYear + 2) / 153;                                             // [0, 11]
-    const int day = dayOfYear - (153 * mp + 2) / 5 + 1;                                   // [1, 31]
-    const int month = mp < 10 ? mp + 3 : mp - 9;                                          // [1, 12]
-    const int year = static_cast<int>(yearOfEra + era * 400) + (month <= 2 ? 1 : 0);
-    return {year, month, day};
-}
-
-static_assert(DaysFromCivil(1899, 12, 30) == 0);
-static_assert(DaysFromCivil(1901, 2, 19) == 416);
-static_assert(DaysFromCivil(100, 1, 1) == -657434);
-static_assert(CivilFromDays(416).year == 1901 && CivilFromDays(416).day == 19);
+static_assert(DaysFromCivil(std::chrono::year{1901} / 2 / 19) == 416);
+static_assert(DaysFromCivil(std::chrono::year{100} / 1 / 1) == -657434);
 
 bool InRange(DATE date) { return date >= kMinDate && date <= kMaxDate; }
 
@@ -76,12 +47,17 @@ DayAndSecond ToDayAndSecond(DATE date) {
 }  // namespace
 
 std::optional<DATE> MakeDate(int year, int month, int day, int hour, int minute, int second) {
-    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 ||
-        day > MonthLength(year, month) || hour < 0 || hour > 23 || minute < 0 || minute > 59 ||
-        second < 0 || second > 59) {
+    if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
+        hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
         return std::nullopt;
     }
-    const auto days = static_cast<double>(DaysFromCivil(year, month, day));
+    const std::chrono::year_month_day date{std::chrono::year{year},
+                                           std::chrono::month{static_cast<unsigned>(month)},
+                                           std::chrono::day{static_cast<unsigned>(day)}};
+    if (!date.ok()) {
+        return std::nullopt;  // a day the month does not have
+    }
+    const auto days = static_cast<double>(DaysFromCivil(date));
     const double time = static_cast<double>(hour * 3600 + minute * 60 + second) / kSecondsPerDay;
     return days >= 0 ? days + time : days - time;
 }
@@ -91,13 +67,18 @@ std::optional<DateTimeParts> SplitDate(DATE date) {
         return std::nullopt;  // NaN fails the comparison too
     }
     const DayAndSecond split = ToDayAndSecond(date);
-    const CivilDate civil = CivilFromDays(split.day);
-    if (civil.year > 9999) {
-        return std::nullopt;
+    const std::chrono::year_month_day civil = CivilFromDays(split.day);
+    const int year = static_cast<int>(civil.year());
+    if (year > 9999) {
+        return std::nullopt;  // 9999-12-31 23:59:59.5 and later round past the last day
     }
     const int seconds = static_cast<int>(split.second);
-    return DateTimeParts{civil.year, civil.month,        civil.day,
-                         seconds / 3600, seconds / 60 % 60, seconds % 60};
+    return DateTimeParts{year,
+                         static_cast<int>(static_cast<unsigned>(civil.month())),
+                         static_cast<int>(static_cast<unsigned>(civil.day())),
+                         seconds / 3600,
+                         seconds / 60 % 60,
+                         seconds % 60};
 }
 
 std::int32_t WholeDays(DATE date) {
