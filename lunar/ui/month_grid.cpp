@@ -297,7 +297,15 @@ void MonthGrid::InvalidateWindow() {
     if (GetHandle() != nullptr) Refresh(true);
 }
 
+namespace {
+
+// A painter handed no usable DC has nothing to draw on and makes no drawing objects.
+bool CanDrawOn(const wxDC* dc) { return dc != nullptr && dc->IsOk(); }
+
+}  // namespace
+
 void MonthGrid::DrawHeader(wxDC* dc) {
+    if (!CanDrawOn(dc)) return;
     BufferedDC out(dc);
     out.SetPen(m_lineColor, 1, kPenSolid);
     out.SetBrush(m_barColor, kBrushSolid, 0);
@@ -315,6 +323,7 @@ void MonthGrid::DrawHeader(wxDC* dc) {
 }
 
 void MonthGrid::DrawGrid(wxDC* dc) {
+    if (!CanDrawOn(dc)) return;
     BufferedDC out(dc);
     const int x0 = m_originX;
     const int y0 = m_originY + m_barHeight;
@@ -336,6 +345,7 @@ void MonthGrid::DrawGrid(wxDC* dc) {
 }
 
 void MonthGrid::DrawFooter(wxDC* dc) {
+    if (!CanDrawOn(dc)) return;
     BufferedDC out(dc);
     Rect rect = GetFooterRect();
     out.SetPen(m_lineColor, 1, kPenSolid);
@@ -351,7 +361,7 @@ void MonthGrid::DrawFooter(wxDC* dc) {
 }
 
 void MonthGrid::DrawCell(wxDC* dc, int index, bool hovered) {
-    if (index < 0 || index >= kCellCount) return;
+    if (index < 0 || index >= kCellCount || !CanDrawOn(dc)) return;
     BufferedDC out(dc);
     const GridCell& cell = m_cells[index];
     const LunarDate& g = cell.gregorian;

@@ -1,0 +1,352 @@
+// The month grid's state without a window: dates taken and refused, the 42 cells of each mode,
+// the solar-term text, geometry and hit tests, and the notify-target rules that need no display.
+#include "lunar/ui/month_grid.h"
+
+#include "lunar/lunar_date.h"
+#include "platform/gbk_text.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace lunar {
+namespace {
+
+LunarDate Day(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint8_t leap = 0) {
+    LunarDate date;
+    date.Set(year, month, day, leap);
+    return date;
+}
+
+LunarDate fixedToday = Day(2024, 2, 10);
+LunarDate FixedToday() { return fixedToday; }
+
+std::string Utf8(const std::string& gbk) { return platform::GbkToUtf8(gbk); }
+
+std::string Text(const LunarDate& date) {
+    return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" +
+           std::to_string(date.day) + (date.leap ? "L" : "");
+}
+
+class MonthGridState : public testing::Test {
+protected:
+    void SetUp() override {
+        fixedToday = Day(2024, 2, 10);
+        SetGridTodaySource(&FixedToday);
+    }
+    void TearDown() override { SetGridTodaySource(nullptr); }
+};
+
+TEST_F(MonthGridState, StartsOnTodayInLunarModeWithNothingMarkedOrHovered) {
+    MonthGrid grid;
+    EXPECT_EQ(Text(grid.m_gregorianDate), "2024-2-10");
+    EXPECT_EQ(Text(grid.m_lunarDate), "2024-1-1");
+    EXPECT_FALSE(grid.m_gregorianMode);
+    EXPECT_EQ(Text(grid.m_markedDate), "0-0-0");
+    EXPECT_EQ(grid.m_hoverIndex, -1);
+    EXPECT_FALSE(grid.m_tracking);
+    EXPECT_TRUE(grid.m_hoverText.empty());
+    EXPECT_EQ(grid.m_notifyTarget, nullptr);
+    EXPECT_EQ(Text(grid.m_cells[0].gregorian), "2024-2-5");  // lunar month grid of 正月 2024
+    EXPECT_TRUE(IsCalendarClassRegistered(kCalendarClassName));
+    EXPECT_EQ(grid.GetHandle(), nullptr);
+}
+
+TEST_F(MonthGridState, SetDateTakesTheSpanAndRefusesEverythingElse) {
+    struct Row {
+        std::uint16_t year, month, day;
+        bool taken;
+    };
+    const std::vector<Row> rows = {
+        // year  month day  taken
+        {1901, 2, 19, true},  {2048, 12, 31, true}, {2024, 2, 29, true},
+        {1901, 2, 18, false}, {2049, 1, 1, false},  {2023, 2, 29, false},
+        {2024, 0, 10, false}, {2024, 13, 1, false}, {2024, 3, 0, false},
+        {2024, 4, 31, false}, {1900, 6, 1, false},  {0, 0, 0, false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.year) + "-" + std::to_string(row.month) + "-" +
+                     std::to_string(row.day));
+        MonthGrid grid;
+        grid.SetMode(true);
+        const GridCell firstCell = grid.m_cells[0];
+        EXPECT_EQ(grid.SetDate(row.year, row.month, row.day, true), row.taken);
+        if (row.taken) {
+            EXPECT_EQ(grid.m_gregorianDate.year, row.year);
+            EXPECT_EQ(grid.m_gregorianDate.month, row.month);
+            EXPECT_EQ(grid.m_gregorianDate.day, row.day);
+        } else {
+            EXPECT_EQ(Text(grid.m_gregorianDate), "2024-2-10");
+            EXPECT_EQ(Text(grid.m_lunarDate), "2024-1-1");
+            EXPECT_EQ(Text(grid.m_cells[0].gregorian), Text(firstCell.gregorian));
+        }
+    }
+}
+
+TEST_F(MonthGridState, SameDateWithoutNotifyDoesNothingButWithNotifyRebuilds) {
+    MonthGrid grid;
+    // A mark in the cells shows whether they were rebuilt.
+    grid.m_cells[0].solarTerm = 99;
+    EXPECT_TRUE(grid.SetDate(2024, 2, 10, false));
+    EXPECT_EQ(grid.m_cells[0].solarTerm, 99);
+    EXPECT_TRUE(grid.SetDate(2024, 2, 10, true));
+    EXPECT_EQ(grid.m_cells[0].solarTerm, 0);
+
+    grid.m_cells[0].solarTerm = 99;
+    grid.SetMode(false);  // the mode it already has
+    EXPECT_EQ(grid.m_cells[0].solarTerm, 0);
+}
+
+TEST_F(MonthGridState, DateChangesKeepTheMarkAndTheHover) {
+    MonthGrid grid;
+    grid.m_markedDate = Day(2024, 2, 10);
+    grid.m_hoverIndex = 7;
+    grid.m_hoverText = "x";
+    grid.SetDate(2024, 5, 1, true);
+    grid.SetMode(true);
+    EXPECT_EQ(Text(grid.m_markedDate), "2024-2-10");
+    EXPECT_EQ(grid.m_hoverIndex, 7);
+    EXPECT_EQ(grid.m_hoverText, "x");
+}
+
+// The listed months: current date and mode, then the first and last cells, the in-month range
+// and the solar-term text.
+TEST_F(MonthGridState, LaysOutEachModeFromItsMonthStart) {
+    struct Row {
+        LunarDate date;
+        bool gregorian;
+        const char* cell0;
+        const char* cell41;
+        int firstIn, lastIn;
+        const char* terms;
+    };
+    const std::vector<Row> rows = {
+        {Day(2024, 2, 10), true, "2024-1-29", "2024-3-10", 3, 31, "廿五立春  初十雨水"},
+        {Day(2024, 1, 17), true, "2024-1-1", "2024-2-11", 0, 30, "廿五小寒  初十大寒"},
+        {Day(2024, 2, 10), false, "2024-2-5", "2024-3-17", 5, 33, "初十雨水  廿五惊蛰"},
+        {Day(2023, 4, 5), false, "2023-3-20", "2023-4-30", 2, 30, "十五清明"},
+        {Day(2023, 3, 5), true, "2023-2-27", "2023-4-9", 2, 32, "十五惊蛰  三十春分"},
+        {Day(2048, 12, 31), false, "2048-11-30", "2049-1-10", 5, 31, "初二大雪  十七冬至"},
+        {Day(2048, 12, 1), true, "2048-11-30", "2049-1-10", 1, 31, "初二大雪  十七冬至"},
+        // Lunar 1901 months 1 and 2: day 1 is found from the current date.
+        {Day(1901, 2, 19), false, "1901-2-18", "1901-3-31", 1, 29, "初一雨水  十六惊蛰"},
+        {Day(1901, 4, 1), false, "1901-3-18", "1901-4-28", 2, 31, "初二春分  十七清明"},
+        // February 1901: 立春 falls on a day without a lunar date and is listed alone.
+        {Day(1901, 2, 19), true, "1901-1-28", "1901-3-10", 4, 31, "立春  初一雨水"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Text(row.date) + (row.gregorian ? " Gregorian" : " lunar"));
+        MonthGrid grid;
+        grid.SetMode(row.gregorian);
+        ASSERT_TRUE(grid.SetDate(row.date.year, row.date.month, row.date.day, false));
+        EXPECT_EQ(Text(grid.m_cells[0].gregorian), row.cell0);
+        EXPECT_EQ(Text(grid.m_cells[41].gregorian), row.cell41);
+        std::vector<int> inMonth;
+        for (int i = 0; i < 42; ++i) {
+            if (grid.IsCellInMonth(i)) inMonth.push_back(i);
+        }
+        ASSERT_FALSE(inMonth.empty());
+        EXPECT_EQ(inMonth.front(), row.firstIn);
+        EXPECT_EQ(inMonth.back(), row.lastIn);
+        EXPECT_EQ(static_cast<int>(inMonth.size()), row.lastIn - row.firstIn + 1);
+        EXPECT_EQ(Utf8(grid.m_termText), row.terms);
+    }
+}
+
+TEST_F(MonthGridState, CellsOutsideTheConversionSpanHaveNoLunarDate) {
+    MonthGrid grid;
+    grid.SetMode(true);
+    grid.SetDate(2048, 12, 15, false);
+    for (int i = 0; i < 42; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(grid.m_cells[i].lunar.month == 0, i >= 32);  // 2049-01-01 is cell 32
+    }
+    grid.SetDate(1901, 2, 19, false);
+    for (int i = 0; i < 42; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(grid.m_cells[i].lunar.month == 0, i <= 21);  // up to 1901-02-18
+    }
+    // In a lunar month grid such cells are never in the month.
+    grid.SetMode(false);
+    grid.SetDate(2048, 12, 31, false);
+    for (int i = 32; i < 42; ++i) EXPECT_FALSE(grid.IsCellInMonth(i)) << i;
+    EXPECT_EQ(Text(grid.m_cells[31].lunar), "2048-11-27");
+}
+
+// Every month of the span in both modes: 42 consecutive days from a Monday, holding the current
+// date, with the in-month days in one run that matches the lunar conversion of each cell.
+TEST_F(MonthGridState, EveryMonthOfTheSpanIsLaidOutConsistently) {
+    MonthGrid grid;
+    for (const bool gregorian : {true, false}) {
+        grid.SetMode(gregorian);
+        for (std::uint16_t year = 1901; year <= 2048; ++year) {
+            for (std::uint16_t month = 1; month <= 12; ++month) {
+                const std::uint16_t day = (year == 1901 && month == 2) ? 19 : 15;
+                if (year == 1901 && month == 1) continue;
+                ASSERT_TRUE(grid.SetDate(year, month, day, false));
+                SCOPED_TRACE(Text(grid.m_gregorianDate) + (gregorian ? " Gregorian" : " lunar"));
+                ASSERT_EQ(WeekdayOf(grid.m_cells[0].gregorian.year, grid.m_cells[0].gregorian.month,
+                                    grid.m_cells[0].gregorian.day),
+                          1);
+                bool sawToday = false;
+                int runs = 0;
+                for (int i = 0; i < 42; ++i) {
+                    const LunarDate& g = grid.m_cells[i].gregorian;
+                    if (i > 0) {
+                        LunarDate previous = grid.m_cells[i - 1].gregorian;
+                        StepDays(previous.year, previous.month, previous.day, 1);
+                        ASSERT_TRUE(previous.Equals(g)) << i;
+                    }
+                    sawToday = sawToday || g.Equals(grid.m_gregorianDate);
+                    const bool in = grid.IsCellInMonth(i);
+                    if (in && (i == 0 || !grid.IsCellInMonth(i - 1))) ++runs;
+                    const LunarDate& l = grid.m_cells[i].lunar;
+                    if (!gregorian && in) {
+                        ASSERT_EQ(l.month, grid.m_lunarDate.month);
+                        ASSERT_EQ(l.leap, grid.m_lunarDate.leap);
+                    }
+                }
+                ASSERT_TRUE(sawToday);
+                ASSERT_EQ(runs, 1);
+            }
+        }
+    }
+}
+
+TEST_F(MonthGridState, SetLunarDateConvertsAndRefusesWhatIsNotInItsSpan) {
+    struct Row {
+        std::uint16_t year, month, day;
+        std::uint8_t leap;
+        const char* gregorian;  // nullptr: refused
+    };
+    const std::vector<Row> rows = {
+        {2020, 4, 1, 1, "2020-5-23"},  // lunar 2020 has a leap fourth month
+        {2021, 4, 1, 1, "2021-5-12"},  // no leap month 4 in 2021: the flag is dropped
+        {2024, 1, 1, 0, "2024-2-10"},
+        {2048, 11, 27, 0, "2048-12-31"},
+        {1901, 2, 19, 0, "1901-4-7"},
+        {2024, 1, 30, 0, nullptr},  // 正月 2024 has 29 days
+        {1901, 1, 1, 0, nullptr},
+        {2048, 11, 28, 0, nullptr},
+        {2049, 1, 1, 0, nullptr},
+        {1900, 12, 1, 0, nullptr},
+        {2024, 0, 1, 0, nullptr},
+        {2024, 13, 1, 0, nullptr},
+        {2024, 5, 0, 0, nullptr},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Text(Day(row.year, row.month, row.day, row.leap)));
+        MonthGrid grid;
+        EXPECT_EQ(grid.SetLunarDate(row.year, row.month, row.day, row.leap, false),
+                  row.gregorian != nullptr);
+        EXPECT_EQ(Text(grid.m_gregorianDate), row.gregorian ? row.gregorian : "2024-2-10");
+    }
+    MonthGrid grid;
+    ASSERT_EQ(LunarDaysOfMonth(2024, 1, 0), 29);
+    EXPECT_TRUE(grid.SetLunarDate(2023, 2, 15, 1, false));
+    EXPECT_EQ(Text(grid.m_lunarDate), "2023-2-15L");
+}
+
+TEST_F(MonthGridState, GeometryOfTheInitialMetrics) {
+    MonthGrid grid;
+    EXPECT_EQ(grid.GetGridWidth(), 365);
+    EXPECT_EQ(grid.GetGridHeight(), 232);
+    EXPECT_EQ(grid.GetCellRect(0), (Rect{0, 20, 53, 53}));
+    EXPECT_EQ(grid.GetCellRect(6), (Rect{312, 20, 365, 53}));
+    EXPECT_EQ(grid.GetCellRect(35), (Rect{0, 180, 53, 213}));
+    EXPECT_EQ(grid.GetCellRect(41), (Rect{312, 180, 365, 213}));
+    EXPECT_EQ(grid.GetFooterRect(), (Rect{0, 212, 365, 232}));
+}
+
+TEST_F(MonthGridState, HitTestGivesBordersToTheLowerIndex) {
+    MonthGrid grid;
+    struct Row {
+        int x, y, index;
+    };
+    const std::vector<Row> rows = {
+        {0, 19, -1}, {0, 20, 0},    {52, 20, 0},   {53, 20, 1},    {0, 52, 0},
+        {0, 53, 7},  {0, 212, 35},  {364, 212, 41}, {365, 212, -1}, {0, 213, -1},
+        {-1, 30, -1}, {200, 100, 17}, {364, 20, 6},  {100, 225, -1},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
+        EXPECT_EQ(grid.HitTest(row.x, row.y), row.index);
+    }
+}
+
+TEST_F(MonthGridState, DayNumberIsTheWholeDate) {
+    EXPECT_EQ(MonthGrid::DayNumber(Day(1901, 2, 19)), 416);
+    EXPECT_EQ(MonthGrid::DayNumber(Day(1899, 12, 30)), 0);
+    EXPECT_EQ(MonthGrid::DayNumber(Day(2024, 2, 10)), 45332);
+}
+
+TEST_F(MonthGridState, WithoutACurrentDateTheGridStaysEmptyUntilADateIsTaken) {
+    fixedToday = Day(2050, 6, 1);
+    MonthGrid grid;
+    EXPECT_EQ(Text(grid.m_gregorianDate), "0-0-0");
+    EXPECT_EQ(Text(grid.m_lunarDate), "0-0-0");
+    for (const bool gregorian : {true, false}) {
+        grid.SetMode(gregorian);
+        EXPECT_TRUE(grid.m_termText.empty());
+        for (int i = 0; i < 42; ++i) {
+            EXPECT_EQ(Text(grid.m_cells[i].gregorian), "0-0-0") << i;
+            EXPECT_FALSE(grid.IsCellInMonth(i)) << i;
+        }
+    }
+    grid.LeftButtonUp(30, 30);  // no in-month day to click
+    EXPECT_EQ(Text(grid.m_gregorianDate), "0-0-0");
+    EXPECT_TRUE(grid.SetDate(2024, 2, 10, false));
+    EXPECT_EQ(Text(grid.m_cells[0].gregorian), "2024-2-5");  // lunar mode, 正月 2024
+}
+
+TEST_F(MonthGridState, WindowClassRegistersOnceAndRefusesAnUnusableName) {
+    EXPECT_TRUE(RegisterCalendarClass("CCalendar"));
+    EXPECT_TRUE(RegisterCalendarClass("CCalendar"));
+    EXPECT_THROW(RegisterCalendarClass(""), CalendarClassError);
+    EXPECT_THROW(RegisterCalendarClass(std::string(256, 'x')), CalendarClassError);
+    EXPECT_FALSE(IsCalendarClassRegistered(""));
+}
+
+TEST_F(MonthGridState, CreateWithoutAParentFailsAndKeepsTheState) {
+    MonthGrid grid;
+    Rect rect{0, 30, 0, 0};
+    EXPECT_FALSE(grid.Create(rect, nullptr, 2046));
+    EXPECT_EQ(rect, (Rect{0, 30, 365, 262}));
+    EXPECT_EQ(Text(grid.m_gregorianDate), "2024-2-10");
+}
+
+// A target without a window receives nothing; a null target changes nothing. (A window object
+// without a native window is tested with the display.)
+class RecordingTarget : public CalendarNotifyTarget {
+public:
+    wxWindow* CalendarNotifyWindow() override { return window; }
+    void OnCalendarNotify(int code, std::int32_t value) override { calls.push_back({code, value}); }
+
+    wxWindow* window = nullptr;
+    std::vector<std::pair<int, std::int32_t>> calls;
+};
+
+TEST_F(MonthGridState, NotifyTargetCannotBeClearedAndNeedsAWindowToHear) {
+    MonthGrid grid;
+    RecordingTarget target;
+    grid.SetNotifyTarget(&target);
+    grid.SetNotifyTarget(nullptr);
+    EXPECT_EQ(grid.m_notifyTarget, &target);
+
+    grid.SetMode(true);
+    grid.MouseMove(200, 100);  // cell 17, 2024-02-15
+    grid.RightButtonUp(200, 100);
+    grid.LeftButtonUp(200, 100);
+    EXPECT_TRUE(target.calls.empty());
+    EXPECT_EQ(Text(grid.m_gregorianDate), "2024-2-15");  // the click still moved the grid
+    EXPECT_EQ(grid.m_hoverIndex, 17);
+    EXPECT_TRUE(grid.m_tracking);
+    grid.MouseLeave();
+    EXPECT_EQ(grid.m_hoverIndex, -1);
+    EXPECT_FALSE(grid.m_tracking);
+}
+
+}  // namespace
+}  // namespace lunar
