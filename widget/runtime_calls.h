@@ -1,0 +1,21 @@
+// How the widget calls the runtime's commands: by library number and command number, in the
+// LibraryCommand shape (a result, the argument count and the argument values).
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+
+#include "abi/values.h"
+
+namespace widget {
+
+// Library numbers of the program's library list.
+inline constexpr std::uint32_t kCoreLibrary = 1;
+inline constexpr std::uint32_t kApplicationInterfaceLibrary = 2;
+
+// Runs one command and gives back its result. A command that does not exist, and every failure
+// of a command, is a runtime error of the runtime: the handlers check no result.
+rtabi::TypedValue RunCommand(std::uint32_t library, std::int32_t command,
+                             std::initializer_list<rtabi::TypedValue> arguments = {});
+
+}  // namespace widget

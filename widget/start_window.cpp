@@ -1,0 +1,198 @@
+#include "widget/start_window.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "runtime/log_font.h"
+#include "runtime/typed_value.h"
+#include "widget/clock_update.h"
+#include "widget/opacity_control.h"
+#include "widget/picture_data.h"
+#include "widget/program_entry.h"
+
+namespace widget {
+namespace {
+
+using runtime::BoolValue;
+using runtime::IntValue;
+using runtime::PropertyValue;
+using runtime::TextValue;
+
+// A colour value 0x00BBGGRR (or 0xFF000000 for the system's button-face colour) as an int.
+constexpr rtabi::TypedValue ColourValue(platform::Colour colour)
+{
+    return {.low = colour, .high = 0, .type = rtabi::kValueInt};
+}
+
+// The two faces of the definition (GBK).
+constexpr const char* kLabelFace = "\xce\xa2\xc8\xed\xd1\xc5\xba\xda";  // 微软雅黑
+constexpr const char* kZoneFace = "LcdD";  // an outside font; never visible (empty captions)
+
+// Fonts of the definition: width, escapement and orientation 0, not italic, underlined or struck
+// out, character set 0, output precision 3, clip precision 2, quality 1.
+constexpr runtime::LogFontBlock TimeFont = runtime::MakeLogFontBlock(
+    runtime::LogFont{.height = -48, .weight = 400, .pitchAndFamily = 34}.Face(kLabelFace));
+constexpr runtime::LogFontBlock SecondsFont = runtime::MakeLogFontBlock(
+    runtime::LogFont{.height = -20, .weight = 400, .pitchAndFamily = 34}.Face(kLabelFace));
+// Pitch and family 82: variable pitch, decorative family.
+constexpr runtime::LogFontBlock ZoneFont = runtime::MakeLogFontBlock(
+    runtime::LogFont{.height = -48, .weight = 400, .pitchAndFamily = 82}.Face(kZoneFace));
+
+// Tooltips of the two zones (GBK). The upper zone makes the window more transparent, so its tip
+// says so; the lower zone's tip is the definition's own.
+constexpr const char* kUpperZoneTip = "\xcc\xe1\xb8\xdf\xcd\xb8\xc3\xf7\xb6\xc8";  // 提高透明度
+constexpr const char* kLowerZoneTip = "\xbd\xb5\xb5\xcd\xcd\xb8\xc3\xf7\xb6\xc8";  // 降低透明度
+
+// Properties of 窗口_clock. Properties left to their defaults: background sound (13) and icon
+// (20), none.
+const std::array<PropertyValue, 19>& WindowProperties()
+{
+    static const std::array<PropertyValue, 19> properties = {{
+        {.index = 8, .value = TextValue("")},            // title
+        {.index = 9, .value = IntValue(2)},              // border: fixed dialog frame
+        {.index = 10, .value = ColourValue(platform::kDefaultColour)},  // background colour
+        {.index = 11, .value = runtime::ByteDataValue(FaceBackgroundData())},  // back picture
+        {.index = 12, .value = IntValue(2)},             // back picture centred, scaled to fit
+        {.index = 15, .value = BoolValue(false)},        // control box
+        {.index = 16, .value = BoolValue(false)},        // maximise box
+        {.index = 17, .value = BoolValue(true)},         // minimise box
+        {.index = 18, .value = IntValue(1)},             // start position: centred on the screen
+        {.index = 19, .value = BoolValue(true)},         // movable
+        {.index = 21, .value = BoolValue(false)},        // Enter moves the focus
+        {.index = 22, .value = BoolValue(true)},         // Esc closes the window
+        {.index = 23, .value = BoolValue(false)},        // F1 opens the help file
+        {.index = 24, .value = TextValue("")},           // help file
+        {.index = 25, .value = IntValue(0)},             // help context
+        {.index = 26, .value = BoolValue(false)},        // shown in the taskbar
+        {.index = 27, .value = BoolValue(true)},         // drag from anywhere
+        {.index = 28, .value = IntValue(0)},             // built-in shape: none
+        {.index = 29, .value = BoolValue(false)},        // always on top
+    }};
+    return properties;
+}
+
+// Properties of the two click zones, apart from the tooltip. Left to their defaults: the three
+// state pictures (15, 17, 19) and the two sounds (31, 32), none.
+constexpr int kZonePropertyCount = 14;
+std::array<PropertyValue, kZonePropertyCount> ZoneProperties(const char* tooltip)
+{
+    return {{
+        {.index = 8, .value = IntValue(0)},              // style: flat, no 3-D edge
+        {.index = 9, .value = BoolValue(false)},         // toggle behaviour
+        {.index = 13, .value = BoolValue(false)},        // frame while the mouse is over it
+        {.index = 14, .value = BoolValue(false)},        // focus rectangle
+        {.index = 21, .value = runtime::ByteDataValue(ZoneFont.Address())},
+        {.index = 22, .value = TextValue("")},           // caption
+        {.index = 24, .value = ColourValue(FaceColour)},  // text and background colour of the
+        {.index = 25, .value = ColourValue(FaceColour)},  // three button states
+        {.index = 26, .value = ColourValue(FaceColour)},
+        {.index = 27, .value = ColourValue(FaceColour)},
+        {.index = 28, .value = ColourValue(FaceColour)},
+        {.index = 29, .value = ColourValue(FaceColour)},
+        {.index = 33, .value = TextValue(tooltip)},
+        {.index = 34, .value = BoolValue(false)},        // default button
+    }};
+}
+
+// Properties of a label. Left to their defaults: the background picture (18), none, and for
+// 标签_day the font (15), none: the system's default GUI font.
+std::vector<PropertyValue> LabelProperties(const char* caption, const runtime::LogFontBlock* font,
+                                           std::int32_t horizontalAlignment, bool wordWrap)
+{
+    std::vector<PropertyValue> properties = {
+        {.index = 8, .value = TextValue(caption)},
+        {.index = 9, .value = IntValue(0)},              // text effect: plain
+        {.index = 10, .value = IntValue(0)},             // border: none
+    };
+    if (font != nullptr) {
+        properties.push_back({.index = 15, .value = runtime::ByteDataValue(font->Address())});
+    }
+    properties.insert(properties.end(), {
+        {.index = 16, .value = ColourValue(0)},          // text colour: black
+        {.index = 17, .value = ColourValue(platform::kDefaultColour)},  // FaceColour from start-up on
+        {.index = 20, .value = IntValue(0)},             // gradient: none
+        {.index = 24, .value = IntValue(horizontalAlignment)},  // 0 left, 1 centre
+        {.index = 25, .value = BoolValue(wordWrap)},
+        {.index = 26, .value = IntValue(1)},             // vertical alignment: centre (unused with wrap)
+    });
+    return properties;
+}
+
+}  // namespace
+
+const runtime::WindowTemplate& StartWindowTemplate()
+{
+    static const auto upperZone = ZoneProperties(kUpperZoneTip);
+    static const auto lowerZone = ZoneProperties(kLowerZoneTip);
+    static const auto timeLabel = LabelProperties("11:11", &TimeFont, 1, false);
+    static const auto secondsLabel = LabelProperties("00", &SecondsFont, 1, false);
+    static const auto dateLabel = LabelProperties("", nullptr, 0, true);
+    // The picture (10) is none until OnStartWindowCreated hands over the animation.
+    static const std::array<PropertyValue, 4> pictureBox = {{
+        {.index = 8, .value = IntValue(0)},              // border: none
+        {.index = 9, .value = ColourValue(platform::kDefaultColour)},  // background colour
+        {.index = 11, .value = IntValue(1)},             // stretched to the whole box
+        {.index = 12, .value = BoolValue(true)},         // play animation
+    }};
+    static const std::array<PropertyValue, 1> timer = {{
+        {.index = 8, .value = IntValue(0)},              // interval in ms: stopped
+    }};
+
+    using runtime::kUnitTabStop;
+    using runtime::kUnitVisible;
+    // Definition order: the runtime creates the units in this order after the window, and each
+    // lies just below the one before it. 农历月历1 lies right of the 340-pixel client area, out
+    // of sight; it has no stored data, so it starts on the day it is created.
+    static const std::array<runtime::UnitTemplate, 8> units = {{
+        {.id = kRaiseOpacityZone, .type = kImageButtonType,
+         .name = "\xb3\xac\xbc\xb6\xb0\xb4\xc5\xa5" "2",  // 超级按钮2
+         .left = 56, .top = 160, .width = 56, .height = 40, .flags = kUnitVisible | kUnitTabStop,
+         .properties = lowerZone},
+        {.id = kLowerOpacityZone, .type = kImageButtonType,
+         .name = "\xb3\xac\xbc\xb6\xb0\xb4\xc5\xa5" "1",  // 超级按钮1
+         .left = 56, .top = 112, .width = 56, .height = 40, .flags = kUnitVisible | kUnitTabStop,
+         .properties = upperZone},
+        {.id = kTimeLabel, .type = kLabelType,
+         .name = "\xb1\xea\xc7\xa9_time",  // 标签_time
+         .left = 112, .top = 100, .width = 120, .height = 48, .flags = kUnitVisible,
+         .properties = timeLabel},
+        {.id = kSecondsLabel, .type = kLabelType,
+         .name = "\xb1\xea\xc7\xa9_time1",  // 标签_time1
+         .left = 223, .top = 111, .width = 48, .height = 44, .flags = kUnitVisible,
+         .properties = secondsLabel},
+        {.id = kMonthCalendar, .type = kMonthCalendarType,
+         .name = "\xc5\xa9\xc0\xfa\xd4\xc2\xc0\xfa" "1",  // 农历月历1
+         .left = 600, .top = -24, .width = 365, .height = 262, .flags = kUnitVisible | kUnitTabStop},
+        {.id = kDateLabel, .type = kLabelType,
+         .name = "\xb1\xea\xc7\xa9_day",  // 标签_day
+         .left = 224, .top = 160, .width = 72, .height = 48, .flags = kUnitVisible,
+         .properties = dateLabel},
+        {.id = kPictureBox, .type = kPictureBoxType,
+         .name = "\xcd\xbc\xc6\xac\xbf\xf2" "1",  // 图片框1
+         .left = 128, .top = 152, .width = 78, .height = 78, .flags = kUnitVisible,
+         .properties = pictureBox},
+        {.id = kClockTimer, .type = kTimerType,
+         .name = "\xca\xb1\xd6\xd3" "1",  // 时钟1
+         .left = 272, .top = 264, .width = 56, .height = 56, .flags = 0,
+         .properties = timer},
+    }};
+    static const std::array<runtime::EventBinding, 4> bindings = {{
+        {.unit = kWindowUnit, .event = 0, .handler = OnStartWindowCreated},  // creation finished
+        {.unit = kRaiseOpacityZone, .event = 0, .handler = IncreaseOpacity},  // click
+        {.unit = kLowerOpacityZone, .event = 0, .handler = DecreaseOpacity},  // click
+        {.unit = kClockTimer, .event = 0, .handler = UpdateClock},            // tick
+    }};
+    // 窗口_clock: its name field is empty; its stored place (50, 50) gives way to the centred
+    // start position.
+    static const runtime::WindowTemplate window = {
+        .id = kStartWindow,
+        .window = {.id = kWindowUnit, .type = kWindowType, .name = "", .left = 50, .top = 50,
+                   .width = 340, .height = 341, .flags = kUnitVisible, .properties = WindowProperties()},
+        .units = units,
+        .bindings = bindings,
+    };
+    return window;
+}
+
+}  // namespace widget
