@@ -134,6 +134,12 @@ bool LoadWindow(rtabi::WindowId id) {
             created = CreateUnit(window, row, window.WindowUnit().unit->Window());
         }
         if (!created) {
+            // The windows made so far go too, the last first; the window unit's goes last.
+            for (auto unit = window.units.rbegin(); unit != window.units.rend(); ++unit) {
+                if ((*unit)->unit != nullptr) {
+                    (*unit)->unit->DestroyWindow();
+                }
+            }
             RemoveWindow(id);
             return false;
         }

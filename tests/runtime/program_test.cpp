@@ -1,6 +1,7 @@
 // A program run through the runtime's model without a display: a small window template with
 // built-in units of a test type and one unit of a hosted library, loaded, dispatched to, read and
 // written, cleaned up, and the runtime errors on the way.
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -49,7 +50,7 @@ wxWindow* FakeWindow(FakeWindowObject& object) { return reinterpret_cast<wxWindo
 
 class LabelUnit final : public runtime::Unit {
 public:
-    explicit LabelUnit(wxWindow* window) : m_window(window) {}
+    LabelUnit(wxWindow* window, std::string name) : m_window(window), m_name(std::move(name)) {}
     wxWindow* Window() const override { return m_window; }
     void ReadProperty(std::int32_t index, rtabi::PropertyValueCell& cell) override {
         if (index == 0) {
@@ -71,11 +72,13 @@ public:
     void ApplyCommon(rtabi::PropertyIndex index, const runtime::CommonProperties&) override {
         g_log.push_back("common " + std::to_string(index));
     }
+    void DestroyWindow() override { g_log.push_back("destroy " + m_name); }
 
     int m_growOnRead = 0;
 
 private:
     wxWindow* m_window;
+    std::string m_name;
     std::string m_caption;
     std::uint64_t m_cells[3] = {};
 };
@@ -91,7 +94,7 @@ public:
         if (failCreation) {
             return nullptr;
         }
-        return std::make_unique<LabelUnit>(creation.parent);
+        return std::make_unique<LabelUnit>(creation.parent, creation.row->name);
     }
     bool failCreation = false;
 };
@@ -101,7 +104,7 @@ public:
     std::span<const rtabi::PropertyRecord> OwnProperties() const override { return {}; }
     std::unique_ptr<runtime::Unit> Create(const runtime::UnitCreation& creation) override {
         g_log.push_back("create window" + std::string(creation.parent == nullptr ? "" : " owned"));
-        return std::make_unique<LabelUnit>(FakeWindow(g_windowObject));
+        return std::make_unique<LabelUnit>(FakeWindow(g_windowObject), "window");
     }
 };
 
@@ -515,8 +518,12 @@ TEST_F(Program, DestroyedHostedUnitIsForgotten) {
 TEST_F(Program, FailedCreationLeavesNothingLoaded) {
     runtime::RuntimeInit();
     g_failHostedCreate = true;
+    g_log.clear();
     EXPECT_FALSE(runtime::LoadWindow(kWindow));
     EXPECT_EQ(runtime::FindWindow(kWindow), nullptr);
+    const std::vector<std::string> tail(g_log.end() - 2, g_log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"destroy A", "destroy window"}));
+    EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "event 0 of the window"), 0);
     EXPECT_FALSE(runtime::EventsHeldBack());
     EXPECT_FALSE(runtime::LoadWindow(0x52010002));  // no such template
 }
