@@ -1,6 +1,7 @@
 // Heap accounting, texts and byte data, the record form of texts, and the conversions of
 // property values by their record type.
 #include <bit>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -52,6 +53,11 @@ TEST(RuntimeHeap, FreeIgnoresWhatIsNotALiveBlock) {
     EXPECT_STREQ(onStack, "abc");
     std::free(foreign);  // still ours to free: the heap did not touch it
     runtime::RuntimeFree(block);
+}
+
+TEST(RuntimeHeapDeathTest, ExhaustionIsARuntimeError) {
+    EXPECT_EXIT(runtime::RuntimeAlloc(SIZE_MAX), ::testing::ExitedWithCode(255),
+                "运行时出错! 内存不足");
 }
 
 TEST(RuntimeTexts, AbsentTextIsEmptyAndCopiesAreNew) {
