@@ -21,7 +21,7 @@ class wxWindow;
 
 namespace runtime {
 
-// PropertyType of the runtime's own byte-data properties (pictures, fonts as LOGFONT records):
+// PropertyType of the runtime's own byte-data properties (pictures, fonts as 60-byte font records):
 // the cell holds the address of a {int32 1, int32 length, bytes} block, which the unit copies on a
 // write and which the runtime copies on a read.
 inline constexpr rtabi::PropertyType PropByteData = 2005;
