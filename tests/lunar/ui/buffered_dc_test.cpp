@@ -1,0 +1,281 @@
+// The drawing object on real DCs: the defaults it gives, the state it puts back, the pen, brush and
+// font replacements, nesting and the buffered mode.
+#include "lunar/ui/buffered_dc.h"
+
+#include "platform/gbk_text.h"
+
+#include <gtest/gtest.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/settings.h>
+
+#include <memory>
+
+namespace lunar {
+namespace {
+
+// A memory DC on a white bitmap, carrying a pen, brush, font, colours and background mode that no
+// BufferedDC would choose, so that anything left behind shows.
+class TargetDc {
+public:
+    TargetDc(int width = 40, int height = 40) : bitmap(width, height, 24) {
+        dc.SelectObject(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(wxPen(wxColour(10, 20, 30), 3, wxPENSTYLE_DOT));
+        dc.SetBrush(wxBrush(wxColour(40, 50, 60), wxBRUSHSTYLE_CROSS_HATCH));
+        dc.SetFont(wxFontInfo(wxSize(0, 21)).FaceName("DejaVu Serif").Italic());
+        dc.SetTextForeground(wxColour(70, 80, 90));
+        dc.SetTextBackground(wxColour(100, 110, 120));
+        dc.SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        pen = dc.GetPen();
+        brush = dc.GetBrush();
+        font = dc.GetFont();
+    }
+
+    void ExpectUnchanged() {
+        EXPECT_TRUE(dc.GetPen() == pen);
+        EXPECT_TRUE(dc.GetBrush() == brush);
+        EXPECT_TRUE(dc.GetFont() == font);
+        EXPECT_EQ(dc.GetTextForeground(), wxColour(70, 80, 90));
+        EXPECT_EQ(dc.GetTextBackground(), wxColour(100, 110, 120));
+        EXPECT_EQ(dc.GetBackgroundMode(), wxBRUSHSTYLE_SOLID);
+    }
+
+    wxColour Pixel(int x, int y) {
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        dc.SelectObject(bitmap);
+        return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
+    }
+
+    wxBitmap bitmap;
+    wxMemoryDC dc;
+    wxPen pen;
+    wxBrush brush;
+    wxFont font;
+};
+
+TEST(BufferedDC, AttachGivesTheDefaultsAndReleasePutsTheTargetBack) {
+    TargetDc target;
+    {
+        BufferedDC out(&target.dc);
+        ASSERT_EQ(out.DrawingDc(), &target.dc);
+        const wxColour windowText = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+        const wxColour window = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW);
+        EXPECT_EQ(target.dc.GetPen().GetColour(), windowText);
+        EXPECT_EQ(target.dc.GetPen().GetWidth(), 1);
+        EXPECT_EQ(target.dc.GetPen().GetStyle(), wxPENSTYLE_SOLID);
+        EXPECT_EQ(target.dc.GetBrush().GetColour(), window);
+        EXPECT_EQ(target.dc.GetBrush().GetStyle(), wxBRUSHSTYLE_SOLID);
+        EXPECT_EQ(target.dc.GetBackgroundMode(), wxBRUSHSTYLE_TRANSPARENT);
+        EXPECT_EQ(target.dc.GetTextBackground(), window);
+        EXPECT_EQ(target.dc.GetTextForeground(), windowText);
+        const FontDescription& font = out.GetFont()->Description();
+        EXPECT_EQ(platform::GbkToUtf8(font.faceName), "宋体");
+        EXPECT_EQ(font.height, -12);
+        EXPECT_EQ(font.weight, 0);
+        EXPECT_EQ(font.charSet, kDefaultCharset);
+        EXPECT_EQ(target.dc.GetFont().GetPixelSize().GetHeight(), 12);
+
+        out.SetPen(0x000000FF, 2, kPenSolid);
+        out.SetBrush(0x0000FF00, kBrushSolid, 0);
+        out.SetTextColour(0x00FF0000);
+        out.FillSolidRect(Rect{0, 0, 5, 5}, 0x00123456);
+        out.RemoveDC();
+        EXPECT_EQ(out.DrawingDc(), nullptr);
+        target.ExpectUnchanged();
+        out.RemoveDC();  // a second release does nothing
+    }
+    target.ExpectUnchanged();  // and neither does the destructor
+
+    {
+        BufferedDC out(&target.dc);
+        out.SetPen(0x000000FF, 1, kPenSolid);
+    }  // released by the destructor alone
+    target.ExpectUnchanged();
+    EXPECT_TRUE(target.dc.IsOk());  // the target is never closed
+}
+
+TEST(BufferedDC, MinusOneKeepsTheCurrentWidthStyleAndHatch) {
+    TargetDc target;
+    BufferedDC out(&target.dc);
+    out.SetPen(0x00000010, 3, kPenDot);
+    out.SetPen(0x00000020, -1, -1);
+    EXPECT_EQ(out.GetPen().Description(), (PenDescription{kPenDot, 3, 0x00000020}));
+    EXPECT_EQ(target.dc.GetPen().GetColour(), wxColour(0x20, 0, 0));
+    EXPECT_EQ(target.dc.GetPen().GetWidth(), 3);
+    out.SetPen(0x00000030, 1, -1);
+    EXPECT_EQ(out.GetPen().Description(), (PenDescription{kPenDot, 1, 0x00000030}));
+
+    out.SetBrush(0x00001000, kBrushHatched, kHatchCross);
+    out.SetBrush(0x00002000, -1, -1);
+    EXPECT_EQ(out.GetBrush().Description(), (BrushDescription{kBrushHatched, 0x00002000, kHatchCross}));
+    EXPECT_EQ(target.dc.GetBrush().GetStyle(), wxBRUSHSTYLE_CROSS_HATCH);
+    out.SetBrush(0x00003000, kBrushSolid, -1);
+    EXPECT_EQ(out.GetBrush().Description(), (BrushDescription{kBrushSolid, 0x00003000, kHatchCross}));
+    EXPECT_EQ(target.dc.GetBrush().GetStyle(), wxBRUSHSTYLE_SOLID);
+    out.RemoveDC();
+    target.ExpectUnchanged();
+}
+
+TEST(BufferedDC, FontReplacements) {
+    TargetDc target;
+    BufferedDC out(&target.dc);
+
+    DrawingFont bold;
+    FontDescription description = DefaultFontDescription();
+    description.height = -17;
+    description.weight = 700;
+    bold.Create(description);
+    out.SetFont(&bold);
+    EXPECT_EQ(out.GetFont()->Description(), description);
+    EXPECT_EQ(target.dc.GetFont().GetPixelSize().GetHeight(), 17);
+    EXPECT_EQ(target.dc.GetFont().GetWeight(), wxFONTWEIGHT_BOLD);
+
+    // Its own font handed back re-makes the same font.
+    out.SetFont(out.GetFont());
+    EXPECT_EQ(out.GetFont()->Description(), description);
+    EXPECT_TRUE(out.GetFont()->HasHandle());
+    EXPECT_EQ(target.dc.GetFont().GetNativeFontInfoDesc(), bold.Get().GetNativeFontInfoDesc());
+
+    // No font, or a font object without a font made, gives the default font.
+    out.SetFont(nullptr);
+    EXPECT_EQ(out.GetFont()->Description(), DefaultFontDescription());
+    out.SetFont(&bold);
+    DrawingFont empty;
+    out.SetFont(&empty);
+    EXPECT_EQ(out.GetFont()->Description(), DefaultFontDescription());
+    EXPECT_EQ(target.dc.GetFont().GetPixelSize().GetHeight(), 12);
+    out.RemoveDC();
+    target.ExpectUnchanged();
+}
+
+TEST(BufferedDC, AnInnerObjectLeavesTheOuterOnesStateInPlace) {
+    TargetDc target;
+    BufferedDC outer(&target.dc);
+    outer.SetPen(0x000000FF, 1, kPenSolid);
+    outer.SetBrush(0x0000FF00, kBrushSolid, 0);
+    outer.SetTextColour(0x00FF0000);
+    const wxPen outerPen = target.dc.GetPen();
+    const wxBrush outerBrush = target.dc.GetBrush();
+    const wxFont outerFont = target.dc.GetFont();
+    {
+        BufferedDC inner(outer.DrawingDc());
+        inner.SetPen(0x00808080, 1, kPenSolid);
+        inner.SetBrush(0x00404040, kBrushSolid, 0);
+        inner.SetTextColour(0x00202020);
+        inner.SetFont(nullptr);
+        inner.Rectangle(0, 0, 10, 10);
+        inner.RemoveDC();
+    }
+    EXPECT_TRUE(target.dc.GetPen() == outerPen);
+    EXPECT_TRUE(target.dc.GetBrush() == outerBrush);
+    EXPECT_TRUE(target.dc.GetFont() == outerFont);
+    EXPECT_EQ(target.dc.GetTextForeground(), wxColour(0, 0, 255));
+    EXPECT_EQ(target.dc.GetBackgroundMode(), wxBRUSHSTYLE_TRANSPARENT);
+    // The outer one draws on with its own pen and brush.
+    outer.Rectangle(20, 20, 30, 30);
+    outer.RemoveDC();
+    target.ExpectUnchanged();
+    EXPECT_EQ(target.Pixel(20, 20), wxColour(255, 0, 0));
+    EXPECT_EQ(target.Pixel(25, 25), wxColour(0, 255, 0));
+    EXPECT_EQ(target.Pixel(0, 0), wxColour(128, 128, 128));
+    EXPECT_EQ(target.Pixel(5, 5), wxColour(64, 64, 64));
+}
+
+TEST(BufferedDC, RectanglesAndLinesCoverExactlyTheirPixels) {
+    TargetDc target;
+    BufferedDC out(&target.dc);
+    out.SetPen(0x00FF0000, 1, kPenSolid);  // blue
+    out.SetBrush(0x000000FF, kBrushSolid, 0);  // red
+    out.Rectangle(2, 2, 12, 12);  // outline x, y 2..11
+    out.MoveTo(0, 20);
+    out.LineTo(30, 20);  // x 0..29
+    out.MoveTo(5, 35);
+    out.LineTo(5, 22);  // upwards: y 35..23
+    out.FillSolidRect(Rect{20, 30, 25, 33}, 0x0000FF00);
+    out.RemoveDC();
+
+    const wxColour blue(0, 0, 255), red(255, 0, 0), white(255, 255, 255), green(0, 255, 0);
+    struct Row {
+        int x, y;
+        wxColour colour;
+    };
+    const Row rows[] = {
+        {1, 1, white},  {2, 2, blue},   {11, 11, blue}, {12, 12, white}, {11, 5, blue},
+        {12, 5, white}, {3, 3, red},    {10, 10, red},  {0, 20, blue},   {29, 20, blue},
+        {30, 20, white}, {0, 19, white}, {0, 21, white}, {5, 35, blue},  {5, 23, blue},
+        {5, 22, white}, {4, 30, white}, {20, 30, green}, {24, 32, green}, {25, 32, white},
+        {24, 33, white},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
+        EXPECT_EQ(target.Pixel(row.x, row.y), row.colour);
+    }
+}
+
+TEST(BufferedDC, WithoutATargetNothingIsAttached) {
+    BufferedDC none(nullptr);
+    EXPECT_EQ(none.DrawingDc(), nullptr);
+    none.SetPen(0x00FF0000, -1, -1);
+    none.Rectangle(0, 0, 5, 5);
+    none.RemoveDC();
+
+    // A DC that cannot draw: the defaults are made but selected nowhere.
+    wxMemoryDC unusable;
+    ASSERT_FALSE(unusable.IsOk());
+    BufferedDC detached(&unusable);
+    EXPECT_EQ(detached.DrawingDc(), nullptr);
+    EXPECT_TRUE(detached.GetPen().HasHandle());
+    EXPECT_EQ(detached.GetFont()->Description(), DefaultFontDescription());
+    detached.SetTextColour(0);
+    detached.DrawText("x", Rect{0, 0, 5, 5}, kTextLeft);
+}
+
+TEST(BufferedDC, BufferedOnADcWithoutAWindowCopiesNothing) {
+    TargetDc target;
+    {
+        BufferedDC out(&target.dc, Buffering::Buffered);
+        ASSERT_NE(out.DrawingDc(), nullptr);
+        EXPECT_NE(out.DrawingDc(), &target.dc);
+        EXPECT_TRUE(out.Area().IsEmpty());
+        out.SetBrush(0x000000FF, kBrushSolid, 0);
+        out.Rectangle(0, 0, 10, 10);
+        out.Flush();
+        out.RemoveDC();
+    }
+    target.ExpectUnchanged();
+    EXPECT_EQ(target.Pixel(5, 5), wxColour(255, 255, 255));
+}
+
+TEST(BufferedDC, BufferedOnAWindowUsesItsClientAreaAndFlushesOnRelease) {
+    auto frame = std::make_unique<wxFrame>(nullptr, wxID_ANY, "buffered", wxDefaultPosition,
+                                           wxSize(200, 150));
+    frame->Show();
+    wxClientDC client(frame.get());
+    const wxSize size = frame->GetClientSize();
+    const wxPen pen = client.GetPen();
+    {
+        BufferedDC out(&client, Buffering::Buffered);
+        EXPECT_TRUE(out.IsBuffered());
+        EXPECT_EQ(out.Area(), (Rect{0, 0, size.GetWidth(), size.GetHeight()}));
+        ASSERT_NE(out.DrawingDc(), nullptr);
+        EXPECT_NE(out.DrawingDc(), &client);
+        out.SetPen(0x000000FF, 1, kPenSolid);
+        out.Rectangle(0, 0, 20, 20);
+        out.Flush();
+        out.RemoveDC();
+    }
+    EXPECT_TRUE(client.GetPen() == pen);
+    // Unbuffered on the same DC: no area, drawing goes to the target itself.
+    BufferedDC direct(&client);
+    EXPECT_TRUE(direct.Area().IsEmpty());
+    EXPECT_EQ(direct.DrawingDc(), &client);
+    direct.Flush();
+    direct.RemoveDC();
+}
+
+}  // namespace
+}  // namespace lunar
