@@ -47,7 +47,7 @@ constexpr double kOutline = 11;
 // speed lines stream away behind it.
 const Vec2 kHeading{std::cos(-0.88), std::sin(-0.88)};
 const Vec2 kAcross{-kHeading.y, kHeading.x};
-constexpr Vec2 kHome{286, 282};  // the figure's centre, halfway through its drift
+constexpr Vec2 kHome{282, 280};  // the figure's centre, halfway through its drift
 
 // A small fixed-seed generator for the scattered stars, so every run places them alike.
 class Scatter {
@@ -109,9 +109,11 @@ Sky MakeSky() {
     for (int column = 0; column < 4; ++column) {
       const double x = (column + 0.5) * kWidth / 4.0 + scatter.Between(-45, 45);
       const double y = (row + 0.5) * kHeight / 5.0 + scatter.Between(-40, 40);
-      if ((row + column) % 2 == 0)
+      // No star behind the figure, where it would only peep through between the limbs.
+      const bool behindFigure = Length(Vec2{x, y} - kHome) < 170;
+      if ((row + column) % 2 == 0 && !behindFigure)
         sky.stars.push_back({{x, y}, scatter.Between(15, 23), scatter.Next()});
-      else
+      else if ((row + column) % 2 != 0)
         sky.dots.push_back({{x, y}, scatter.Between(4.5, 7.5), scatter.Next()});
     }
   }
@@ -215,7 +217,7 @@ Frame Render(const Sky& sky, int frame) {
   const double swing = std::sin(kTurn * frame / kFrameCount);
   const Vec2 centre = kHome + kHeading * (18 * swing) + kAcross * (6 * std::cos(kTurn * frame / kFrameCount));
   DrawWake(canvas, centre, frame);
-  DrawAstronaut(canvas, {0.69 + 0.06 * swing, centre, 0.74});
+  DrawAstronaut(canvas, {0.69 + 0.06 * swing, centre, 0.84});
   Frame pixels(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y)
     for (int x = 0; x < kWidth; ++x) pixels[static_cast<std::size_t>(y) * kWidth + x] = canvas.Rgba8(x, y) >> 8;
