@@ -492,6 +492,30 @@ TEST_F(Program, WriteResultOneRecreatesTheHostedUnitFromItsStoredData) {
     EXPECT_NE(runtime::FindUnit(kWindow, kHosted), nullptr);
 }
 
+TEST_F(Program, HostedCommonPropertiesGoThroughTheWindowHooks) {
+    runtime::GuiHooks hooks;
+    hooks.applyWindowCommon = [](wxWindow* window, rtabi::PropertyIndex index,
+                                 const runtime::CommonProperties& common) {
+        if (window == FakeWindow(g_hostedObject)) {
+            g_log.push_back("apply " + std::to_string(index) + " visible " +
+                            std::to_string(common.visible) + " width " + std::to_string(common.width));
+        }
+    };
+    // The unit window keeps its own size whatever is written.
+    hooks.readWindowCommon = [](wxWindow* window, runtime::CommonProperties& common) {
+        if (window == FakeWindow(g_hostedObject)) {
+            common.width = 365;
+        }
+    };
+    runtime::SetGuiHooks(hooks);
+    Start();
+    EXPECT_LT(LogIndex("create hosted"), LogIndex("apply 5 visible 1 width 0"));
+    g_log.clear();
+    runtime::WriteUnitProperty(kWindow, kHosted, 2, -1, 100, 0);
+    EXPECT_EQ(g_log, std::vector<std::string>{"apply 2 visible 1 width 100"});
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kHosted, 2, -1)), 365);
+}
+
 TEST_F(Program, CleanupsRunOnceInRegistrationOrderThenLibrariesHearCodeSix) {
     static std::vector<std::string>* s_log = &g_log;
     s_log = &g_log;
