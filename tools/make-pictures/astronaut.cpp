@@ -5,7 +5,6 @@
 #include <cmath>
 #include <map>
 #include <numbers>
-#include <stdexcept>
 
 #include "tools/make-pictures/encode.h"
 #include "tools/make-pictures/raster.h"

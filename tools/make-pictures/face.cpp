@@ -1,6 +1,5 @@
 #include "tools/make-pictures/face.h"
 
-#include <algorithm>
 #include <numbers>
 #include <string_view>
 
