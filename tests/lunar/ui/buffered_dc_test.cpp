@@ -5,12 +5,13 @@
 #include "platform/gbk_text.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
+#include <wx/utils.h>
 
-#include <memory>
 
 namespace lunar {
 namespace {
@@ -250,29 +251,84 @@ TEST(BufferedDC, BufferedOnADcWithoutAWindowCopiesNothing) {
     EXPECT_EQ(target.Pixel(5, 5), wxColour(255, 255, 255));
 }
 
-TEST(BufferedDC, BufferedOnAWindowUsesItsClientAreaAndFlushesOnRelease) {
-    auto frame = std::make_unique<wxFrame>(nullptr, wxID_ANY, "buffered", wxDefaultPosition,
-                                           wxSize(200, 150));
-    frame->Show();
-    wxClientDC client(frame.get());
-    const wxSize size = frame->GetClientSize();
+// A shown window whose pixels can be read back (the test display has no compositor).
+class ShownWindow {
+public:
+    ShownWindow() {
+        frame = new wxFrame(nullptr, wxID_ANY, "buffered", wxDefaultPosition, wxSize(200, 150));
+        window = new wxWindow(frame, wxID_ANY);
+        frame->Show();
+        for (int i = 0; i < 20; ++i) {
+            wxYield();
+            wxMilliSleep(5);
+        }
+        wxClientDC dc(window);
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.SetBrush(*wxWHITE_BRUSH);
+        dc.DrawRectangle(wxPoint(0, 0), window->GetClientSize());
+        dc.SetBrush(wxBrush(wxColour(255, 0, 0)));
+        dc.DrawRectangle(0, 0, 50, 50);
+    }
+    ~ShownWindow() { delete frame; }
+
+    wxColour Pixel(int x, int y) {
+        wxBitmap bitmap(1, 1, 24);
+        wxMemoryDC memory(bitmap);
+        wxClientDC dc(window);
+        memory.Blit(0, 0, 1, 1, &dc, x, y);
+        memory.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        return wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0));
+    }
+
+    wxFrame* frame;
+    wxWindow* window;
+};
+
+TEST(BufferedDC, BufferedDrawsOffScreenAndCopiesOnFlushAndRelease) {
+    ShownWindow shown;
+    const wxColour red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), white(255, 255, 255);
+    wxClientDC client(shown.window);
+    const wxSize size = shown.window->GetClientSize();
     const wxPen pen = client.GetPen();
+    const wxBrush brush = client.GetBrush();
     {
         BufferedDC out(&client, Buffering::Buffered);
         EXPECT_TRUE(out.IsBuffered());
         EXPECT_EQ(out.Area(), (Rect{0, 0, size.GetWidth(), size.GetHeight()}));
         ASSERT_NE(out.DrawingDc(), nullptr);
         EXPECT_NE(out.DrawingDc(), &client);
-        out.SetPen(0x000000FF, 1, kPenSolid);
-        out.Rectangle(0, 0, 20, 20);
+        out.SetPen(0x0000FF00, 1, kPenSolid);
+        out.SetBrush(0x0000FF00, kBrushSolid, 0);
+        out.Rectangle(60, 60, 80, 80);
+        EXPECT_EQ(shown.Pixel(70, 70), white);  // still off screen
         out.Flush();
-        out.RemoveDC();
+        EXPECT_EQ(shown.Pixel(70, 70), green);
+        EXPECT_EQ(shown.Pixel(10, 10), red);  // the buffer started as a copy of the window
+        out.SetBrush(0x00FF0000, kBrushSolid, 0);
+        out.SetPen(0x00FF0000, 1, kPenSolid);
+        out.Rectangle(90, 90, 100, 100);
+        out.RemoveDC();  // flushed once already: no second copy
     }
+    EXPECT_EQ(shown.Pixel(95, 95), white);
     EXPECT_TRUE(client.GetPen() == pen);
-    // Unbuffered on the same DC: no area, drawing goes to the target itself.
+    EXPECT_TRUE(client.GetBrush() == brush);
+
+    {
+        BufferedDC out(&client, Buffering::Buffered);
+        out.SetBrush(0x00FF0000, kBrushSolid, 0);
+        out.Rectangle(90, 90, 100, 100);
+        EXPECT_EQ(shown.Pixel(95, 95), white);
+    }  // released unflushed: copied now
+    EXPECT_EQ(shown.Pixel(95, 95), blue);
+
+    // Unbuffered on the same DC: no area, drawing goes to the target at once, Flush does nothing.
     BufferedDC direct(&client);
     EXPECT_TRUE(direct.Area().IsEmpty());
     EXPECT_EQ(direct.DrawingDc(), &client);
+    direct.SetBrush(0x0000FF00, kBrushSolid, 0);
+    direct.Rectangle(110, 10, 120, 20);
+    EXPECT_EQ(shown.Pixel(115, 15), green);
     direct.Flush();
     direct.RemoveDC();
 }

@@ -419,6 +419,12 @@ TEST_F(GridMouseTest, HoveringSendsInMonthDaysOnceWithTheNewTextDrawn) {
 }
 
 TEST_F(GridMouseTest, LeavingClearsTheHoverAndTheNextMoveTracksAgain) {
+    // A leave that no mouse move asked for changes nothing.
+    grid->m_hoverIndex = 5;
+    grid->MouseLeave();
+    EXPECT_EQ(grid->m_hoverIndex, 5);
+    grid->m_hoverIndex = -1;
+
     grid->MouseMove(X(20), Y(20));
     grid->MouseLeave();
     EXPECT_EQ(grid->m_hoverIndex, -1);
