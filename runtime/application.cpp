@@ -1,0 +1,110 @@
+#include "runtime/application.h"
+
+#include <wx/app.h>
+#include <wx/msgdlg.h>
+
+#include <string>
+
+#include "runtime/builtin_unit.h"
+#include "runtime/font_aliases.h"
+#include "runtime/gui_hooks.h"
+#include "runtime/image_button_unit.h"
+#include "runtime/label_unit.h"
+#include "runtime/picture_box_unit.h"
+#include "runtime/runtime.h"
+#include "runtime/runtime_error.h"
+#include "runtime/timer_unit.h"
+#include "runtime/unit_type.h"
+#include "runtime/window_commands.h"
+#include "runtime/window_unit.h"
+#include "runtime/windows.h"
+
+namespace runtime {
+namespace {
+
+class RuntimeApp final : public wxApp {
+public:
+    explicit RuntimeApp(ProgramEntryFunction entry) : m_entry(entry) {}
+
+    // The program takes no command line: the toolkit's own options are all that is parsed.
+    bool OnInit() override
+    {
+        InstallGuiRuntime();
+        return true;
+    }
+
+    // The start-up hook: the program runs inside its entry, message loop included.
+    int OnRun() override
+    {
+        m_entry();
+        // Windows closed during the loop are deleted before the libraries hear of the end.
+        DeletePendingObjects();
+        RuntimeCleanup();
+        return 0;
+    }
+
+private:
+    ProgramEntryFunction m_entry;
+};
+
+void ShowRuntimeError(std::string_view title, std::string_view text)
+{
+    if (wxTheApp == nullptr)
+        return;
+    wxMessageBox(wxString::FromUTF8(text.data(), text.size()), wxString::FromUTF8(title.data(), title.size()),
+                 wxOK | wxICON_ERROR);
+}
+
+void PumpEvents()
+{
+    if (wxTheApp == nullptr)
+        return;
+    wxTheApp->ProcessPendingEvents();
+    wxTheApp->Yield(true);
+    wxTheApp->ProcessPendingEvents();
+}
+
+void DestroyUnitWindow(wxWindow* window)
+{
+    if (window != nullptr)
+        window->Destroy();
+}
+
+}  // namespace
+
+void InstallGuiRuntime()
+{
+    GuiHooks hooks;
+    hooks.ownerWindow = [] { return static_cast<wxWindow*>(nullptr); };
+    hooks.windowLoaded = &FinishWindowLoading;
+    hooks.pumpEvents = &PumpEvents;
+    hooks.readWindowCommon = &ReadWindowCommon;
+    hooks.applyWindowCommon = &ApplyWindowCommon;
+    hooks.destroyWindow = &DestroyUnitWindow;
+    SetGuiHooks(hooks);
+
+    RegisterUnitType(kWindowUnitType, WindowUnitType());
+    RegisterUnitType(kLabelUnitType, LabelUnitType());
+    RegisterUnitType(kPictureBoxUnitType, PictureBoxUnitType());
+    RegisterUnitType(kTimerUnitType, TimerUnitType());
+    RegisterUnitType(kImageButtonUnitType, ImageButtonUnitType());
+    RegisterWindowCommands();
+    SetRuntimeErrorHook(&ShowRuntimeError);
+}
+
+void RunMessageLoop()
+{
+    if (wxTheApp == nullptr || LoadedWindows().empty())
+        return;
+    wxTheApp->MainLoop();
+}
+
+int RunProgram(int argc, char** argv, ProgramEntryFunction entry)
+{
+    // Before the toolkit starts: its text renderer reads the font configuration once.
+    RegisterFontAliases();
+    wxApp::SetInstance(new RuntimeApp(entry));
+    return wxEntry(argc, argv);
+}
+
+}  // namespace runtime

@@ -1,0 +1,34 @@
+#include "runtime/builtin_unit.h"
+
+namespace runtime {
+
+void ReadWindowCommon(wxWindow* window, CommonProperties& common)
+{
+    if (window == nullptr)
+        return;
+    const wxRect rect = window->GetRect();
+    common.left = rect.x;
+    common.top = rect.y;
+    common.width = rect.width;
+    common.height = rect.height;
+    common.visible = window->IsShown();
+    common.disabled = !window->IsEnabled();
+}
+
+void ApplyWindowCommon(wxWindow* window, rtabi::PropertyIndex index, const CommonProperties& common)
+{
+    if (window == nullptr)
+        return;
+    const wxRect rect = window->GetRect();
+    switch (index) {
+    case 0: window->Move(common.left, rect.y); break;
+    case 1: window->Move(rect.x, common.top); break;
+    case 2: window->SetSize(common.width, rect.height); break;
+    case 3: window->SetSize(rect.width, common.height); break;
+    case 5: window->Show(common.visible); break;
+    case 6: window->Enable(!common.disabled); break;
+    default: break;  // the tag is the runtime's alone; the mouse pointer is stored only
+    }
+}
+
+}  // namespace runtime

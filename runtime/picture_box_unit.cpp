@@ -1,0 +1,164 @@
+#include "runtime/picture_box_unit.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include <array>
+
+#include "runtime/builtin_unit.h"
+#include "runtime/display_values.h"
+#include "runtime/window_unit.h"
+
+namespace runtime {
+namespace {
+
+// Own property records of the picture box, PropertyIndex 8..12.
+constexpr std::array<rtabi::PropertyRecord, kPictureBoxPropertyCount> kPictureBoxProperties = {
+    Record(rtabi::PropPickList),  // 8 border
+    Record(rtabi::PropInt),       // 9 background colour
+    Record(PropByteData),         // 10 picture
+    Record(rtabi::PropPickList),  // 11 display mode
+    Record(rtabi::PropBool),      // 12 play animation
+};
+static_assert(kPictureBoxProperties.size() == 12 - 8 + 1);
+
+class PictureBoxUnit final : public BuiltinUnit {
+public:
+    PictureBoxUnit(const UnitTemplate& row, wxWindow* parent)
+        : BuiltinUnit(kPictureBoxProperties),
+          m_window(new PictureBoxWindow(parent, {row.left, row.top}, {row.width, row.height}))
+    {
+        m_store.SetInt(kPictureBoxBackColour, static_cast<std::int32_t>(platform::kDefaultColour));
+        m_window->Show((row.flags & kUnitVisible) != 0);
+        m_window->Enable((row.flags & kUnitDisabled) == 0);
+    }
+
+    wxWindow* Window() const override { return m_window; }
+
+private:
+    void Apply(std::int32_t index) override
+    {
+        switch (index) {
+        case kPictureBoxBackColour:
+            m_window->SetBackColour(ToWxColour(static_cast<platform::Colour>(m_store.Int(kPictureBoxBackColour))));
+            break;
+        case kPictureBoxPicture:
+        case kPictureBoxDisplayMode:
+            m_window->SetPicture(m_store.Bytes(kPictureBoxPicture), m_store.Int(kPictureBoxDisplayMode));
+            break;
+        case kPictureBoxAnimate: m_window->SetAnimate(m_store.Bool(kPictureBoxAnimate)); break;
+        default: break;  // stored only
+        }
+    }
+
+    PictureBoxWindow* m_window;
+};
+
+std::unique_ptr<Unit> CreatePictureBoxUnit(const UnitCreation& creation)
+{
+    if (creation.row == nullptr || creation.parent == nullptr)
+        return nullptr;
+    return std::make_unique<PictureBoxUnit>(*creation.row, creation.parent);
+}
+
+}  // namespace
+
+PictureBoxWindow::PictureBoxWindow(wxWindow* parent, wxPoint position, wxSize size)
+    : wxWindow(parent, wxID_ANY, position, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
+      m_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
+      m_timer(*this)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    Bind(wxEVT_PAINT, &PictureBoxWindow::OnPaint, this);
+    Bind(wxEVT_SIZE, &PictureBoxWindow::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &PictureBoxWindow::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &PictureBoxWindow::OnLeftDown, this);
+}
+
+void PictureBoxWindow::SetBackColour(wxColour colour)
+{
+    m_colour = colour;
+    Refresh();
+}
+
+void PictureBoxWindow::SetPicture(std::span<const std::uint8_t> bytes, std::int32_t mode)
+{
+    m_bytes.assign(bytes.begin(), bytes.end());
+    m_mode = mode;
+    Decode();
+}
+
+void PictureBoxWindow::SetAnimate(bool animate)
+{
+    m_animate = animate;
+    Restart();
+}
+
+void PictureBoxWindow::Decode()
+{
+    const wxSize size = GetClientSize();
+    m_picture = m_mode == 1 ? DecodePictureScaled(m_bytes, size.x, size.y) : DecodePicture(m_bytes);
+    m_frame = 0;
+    Restart();
+    Refresh();
+}
+
+void PictureBoxWindow::Restart()
+{
+    m_timer.Stop();
+    if (m_animate && m_picture.IsAnimated() && m_frame < m_picture.frames.size())
+        m_timer.StartOnce(m_picture.frames[m_frame].delayMs);
+}
+
+void PictureBoxWindow::Advance()
+{
+    if (m_picture.frames.empty())
+        return;
+    m_frame = (m_frame + 1) % m_picture.frames.size();
+    Refresh();
+    Restart();
+}
+
+void PictureBoxWindow::Draw(wxDC& dc) const
+{
+    const wxSize size = GetClientSize();
+    dc.SetBrush(wxBrush(m_colour));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    if (m_frame >= m_picture.frames.size())
+        return;
+    const std::vector<std::uint8_t> rgb =
+        BlendOverColour(m_picture.frames[m_frame], m_picture.width, m_picture.height, m_colour);
+    wxImage image(m_picture.width, m_picture.height);
+    std::copy(rgb.begin(), rgb.end(), image.GetData());
+    dc.DrawBitmap(wxBitmap(image), 0, 0);
+}
+
+void PictureBoxWindow::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    Draw(dc);
+}
+
+void PictureBoxWindow::OnSize(wxSizeEvent& event)
+{
+    if (m_mode == 1 && !m_bytes.empty() && GetClientSize() != wxSize(m_picture.width, m_picture.height))
+        Decode();
+    event.Skip();
+}
+
+void PictureBoxWindow::OnLeftDown(wxMouseEvent& event)
+{
+    TemplateFrame* frame = FrameOf(this);
+    if (frame == nullptr || !frame->StartDrag(*this))
+        event.Skip();
+}
+
+UnitType& PictureBoxUnitType()
+{
+    static BuiltinUnitType type(kPictureBoxProperties, CreatePictureBoxUnit);
+    return type;
+}
+
+}  // namespace runtime

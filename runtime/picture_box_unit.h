@@ -1,0 +1,78 @@
+// The picture box unit (0x00010006): a picture, still or animated, on a filled background.
+#pragma once
+
+#include <wx/bitmap.h>
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "abi/values.h"
+#include "runtime/picture.h"
+#include "runtime/unit_type.h"
+
+namespace runtime {
+
+inline constexpr rtabi::UnitTypeId kPictureBoxUnitType = 0x00010006;
+
+// Own properties of the picture box (PropertyIndex - 8).
+enum PictureBoxProperty : std::int32_t {
+    kPictureBoxBorder = 0,   // 8  stored only
+    kPictureBoxBackColour,   // 9  colour value
+    kPictureBoxPicture,      // 10 byte data, copied
+    kPictureBoxDisplayMode,  // 11 1 stretched to the whole box; others at the top-left, own size
+    kPictureBoxAnimate,      // 12 bool: an animated picture plays
+    kPictureBoxPropertyCount
+};
+
+// The animation runs on the GUI thread: a one-shot timer per frame, restarted with each frame's
+// own delay, so frames follow their delays and the loop never ends.
+class PictureBoxWindow final : public wxWindow {
+public:
+    PictureBoxWindow(wxWindow* parent, wxPoint position, wxSize size);
+
+    void SetBackColour(wxColour colour);
+    // Decodes the picture for the display mode: stretched frames are stored at the box's size.
+    void SetPicture(std::span<const std::uint8_t> bytes, std::int32_t mode);
+    void SetAnimate(bool animate);
+
+    const Picture& Shown() const { return m_picture; }
+    std::size_t FrameIndex() const { return m_frame; }
+    bool Animating() const { return m_timer.IsRunning(); }
+
+    // Shows the next frame (the first after the last) and waits that frame's delay.
+    void Advance();
+
+    // Paints the box into `dc` at (0, 0): the background colour, then the current frame.
+    void Draw(wxDC& dc) const;
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnSize(wxSizeEvent& event);
+    void OnLeftDown(wxMouseEvent& event);
+    void Decode();
+    void Restart();
+
+    class FrameTimer final : public wxTimer {
+    public:
+        explicit FrameTimer(PictureBoxWindow& box) : m_box(box) {}
+        void Notify() override { m_box.Advance(); }
+
+    private:
+        PictureBoxWindow& m_box;
+    };
+
+    wxColour m_colour;
+    std::vector<std::uint8_t> m_bytes;  // the picture as written, kept for decoding anew at a new size
+    std::int32_t m_mode = 0;
+    bool m_animate = false;
+    Picture m_picture;
+    std::size_t m_frame = 0;
+    FrameTimer m_timer;
+};
+
+UnitType& PictureBoxUnitType();
+
+}  // namespace runtime
