@@ -1,0 +1,257 @@
+// The widget's handlers on its own start window, loaded by the runtime with the real unit types
+// and the real lunar unit, at fixed moments of a replaceable clock. Events are raised the way the
+// runtime raises them (timer tick, zone clicks), so the template's bindings are exercised too.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "lunar/unit/calendar_unit_data.h"
+#include "platform/ole_date.h"
+#include "runtime/application.h"
+#include "runtime/commands.h"
+#include "runtime/events.h"
+#include "runtime/heap.h"
+#include "runtime/libraries.h"
+#include "runtime/properties.h"
+#include "runtime/runtime.h"
+#include "runtime/texts.h"
+#include "runtime/typed_value.h"
+#include "widget/assets/pictures.h"
+#include "widget/opacity_control.h"
+#include "widget/program.h"
+#include "widget/program_entry.h"
+#include "widget/start_window.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+platform::DATE At(int year, int month, int day, int hour, int minute, int second)
+{
+    return *platform::MakeDate(year, month, day, hour, minute, second);
+}
+
+// The runtime's clock and the lunar unit's creation day: Saturday 10 April 2021, lunar 二月廿九.
+const platform::DATE kStartMoment = At(2021, 4, 10, 9, 5, 7);
+platform::DATE g_now = kStartMoment;
+
+// Every call of the window-opacity command: (window handle, level).
+std::vector<std::pair<std::int32_t, std::int32_t>> g_applied;
+
+void RecordTransparency(rtabi::TypedValue* result, std::int32_t count, rtabi::TypedValue* arguments)
+{
+    ASSERT_EQ(count, 2);
+    g_applied.emplace_back(runtime::IntOf(arguments[0]), runtime::IntOf(arguments[1]));
+    *result = {};
+}
+
+std::string ReadText(rtabi::WindowId window, rtabi::UnitId unit, rtabi::PropertyIndex index)
+{
+    const rtabi::TypedValue value = runtime::ReadUnitProperty(window, unit, index, -1);
+    std::string text(runtime::TextView(runtime::TextOf(value)));
+    runtime::RuntimeFree(runtime::TextOf(value));
+    return text;
+}
+
+std::int32_t ReadInt(rtabi::WindowId window, rtabi::UnitId unit, rtabi::PropertyIndex index)
+{
+    return runtime::IntOf(runtime::ReadUnitProperty(window, unit, index, -1));
+}
+
+std::string Caption(rtabi::UnitId label)
+{
+    return ReadText(widget::kStartWindow, label, widget::kLabelCaption);
+}
+
+// GBK texts of the date block.
+const std::string kLunarLines = "\xb6\xfe\xd4\xc2\xd8\xa5\xbe\xc5\r\n\r\n"s;  // 二月廿九, empty line
+const std::string kWeek = "\xd6\xdc"s;                                       // 周
+
+// The window as it is before its creation handler runs: the same definition under another id
+// and without bindings.
+constexpr rtabi::WindowId kUncompletedWindow = 0x52010002;
+
+runtime::WindowTemplate UncompletedTemplate()
+{
+    runtime::WindowTemplate copy = widget::StartWindowTemplate();
+    copy.id = kUncompletedWindow;
+    copy.bindings = {};
+    return copy;
+}
+
+class WidgetHandlers : public testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        static const runtime::WindowTemplate uncompleted = UncompletedTemplate();
+        static const std::array<const runtime::WindowTemplate*, 2> windows = {
+            &widget::StartWindowTemplate(), &uncompleted};
+        static const runtime::ProgramDefinition program = {
+            .libraries = widget::DeskClockProgram().libraries, .windows = windows};
+
+        runtime::InstallGuiRuntime();
+        runtime::SetProgram(program);
+        runtime::SetClockSource([] { return g_now; });
+        lunar::SetLocalClock([] { return kStartMoment; });
+        runtime::RuntimeInit();
+        runtime::LoadStartWindow(widget::kStartWindow);
+        // What OnStartWindowCreated left, before any test changes it.
+        s_startCaptions = {Caption(widget::kTimeLabel), Caption(widget::kSecondsLabel),
+                           Caption(widget::kDateLabel)};
+        s_startOpacityLevel = widget::opacityLevel;
+        // From here on the opacity command only records what it is asked to do.
+        runtime::RegisterCommand(runtime::kApplicationInterfaceLibrary,
+                                 runtime::kSetWindowTransparency, RecordTransparency);
+    }
+
+    void SetUp() override
+    {
+        g_now = kStartMoment;
+        g_applied.clear();
+        widget::opacityLevel = 255;  // as after start-up
+    }
+
+    static void Click(rtabi::UnitId zone) { runtime::RaiseEvent(widget::kStartWindow, zone, 0); }
+
+    static std::vector<std::int32_t> AppliedLevels()
+    {
+        std::vector<std::int32_t> levels;
+        for (const auto& [handle, level] : g_applied) {
+            levels.push_back(level);
+        }
+        return levels;
+    }
+
+    static inline std::array<std::string, 3> s_startCaptions;
+    static inline std::int32_t s_startOpacityLevel = 0;
+};
+
+TEST_F(WidgetHandlers, StartUpShowsTheMomentOfStartInTheThreeLabels)
+{
+    EXPECT_EQ(s_startCaptions[0], "09:05");
+    EXPECT_EQ(s_startCaptions[1], "07");
+    EXPECT_EQ(s_startCaptions[2], kLunarLines + kWeek + "\xc1\xf9 04-10\r\n");  // 周六 04-10
+}
+
+TEST_F(WidgetHandlers, StartUpStartsTheTimerAnimationAndLabelColoursButAppliesNoOpacity)
+{
+    using namespace widget;
+    EXPECT_EQ(ReadInt(kStartWindow, kClockTimer, kTimerInterval), 1000);
+    for (const rtabi::UnitId label : {kTimeLabel, kSecondsLabel, kDateLabel}) {
+        EXPECT_EQ(static_cast<platform::Colour>(ReadInt(kStartWindow, label, kLabelBackgroundColour)),
+                  FaceColour);
+    }
+    const rtabi::TypedValue picture =
+        runtime::ReadUnitProperty(kStartWindow, kPictureBox, kPictureBoxPicture, -1);
+    const auto bytes = runtime::ByteDataBytes(runtime::AddressOf(picture));
+    const auto animation = widget::pictures::AstronautAnimation();
+    EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), animation.begin(), animation.end()));
+    runtime::RuntimeFree(runtime::AddressOf(picture));
+    EXPECT_EQ(s_startOpacityLevel, 255);
+}
+
+TEST_F(WidgetHandlers, BeforeItsCreationHandlerTheWindowHoldsTheDefinitionsValues)
+{
+    runtime::LoadStartWindow(kUncompletedWindow);
+    EXPECT_EQ(ReadText(kUncompletedWindow, widget::kTimeLabel, widget::kLabelCaption), "11:11");
+    EXPECT_EQ(ReadText(kUncompletedWindow, widget::kSecondsLabel, widget::kLabelCaption), "00");
+    EXPECT_EQ(ReadText(kUncompletedWindow, widget::kDateLabel, widget::kLabelCaption), "");
+    EXPECT_EQ(ReadInt(kUncompletedWindow, widget::kClockTimer, widget::kTimerInterval), 0);
+}
+
+TEST_F(WidgetHandlers, EachTickShowsTheMomentOfTheTickWithTheStartingDaysLunarNames)
+{
+    struct Row {
+        platform::DATE now;
+        const char* time;
+        const char* seconds;
+        std::string weekdayLine;
+    };
+    // The lunar unit keeps the day it was created on, so the lunar names stay 二月廿九 on every
+    // other day, also just after midnight.
+    const Row rows[] = {
+        {At(2021, 4, 10, 0, 0, 0), "00:00", "00", kWeek + "\xc1\xf9 04-10"},      // 六
+        {At(2021, 4, 10, 23, 59, 59), "23:59", "59", kWeek + "\xc1\xf9 04-10"},
+        {At(2021, 4, 11, 0, 0, 0), "00:00", "00", kWeek + "\xc8\xd5 04-11"},      // 日
+        {At(2021, 4, 12, 10, 10, 10), "10:10", "10", kWeek + "\xd2\xbb 04-12"},   // 一
+        {At(2021, 4, 13, 9, 59, 1), "09:59", "01", kWeek + "\xb6\xfe 04-13"},     // 二
+        {At(2021, 4, 14, 12, 0, 9), "12:00", "09", kWeek + "\xc8\xfd 04-14"},     // 三
+        {At(2021, 4, 15, 1, 2, 3), "01:02", "03", kWeek + "\xcb\xc4 04-15"},      // 四
+        {At(2021, 4, 16, 19, 45, 30), "19:45", "30", kWeek + "\xce\xe5 04-16"},   // 五
+        {At(2021, 4, 17, 20, 21, 22), "20:21", "22", kWeek + "\xc1\xf9 04-17"},   // 六
+        {At(2022, 1, 1, 8, 0, 0), "08:00", "00", kWeek + "\xc1\xf9 01-01"},       // 六
+        {At(2021, 12, 31, 23, 59, 59), "23:59", "59", kWeek + "\xce\xe5 12-31"},  // 五
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.weekdayLine.substr(2));
+        g_now = row.now;
+        runtime::RaiseEvent(widget::kStartWindow, widget::kClockTimer, 0);
+        EXPECT_EQ(Caption(widget::kTimeLabel), row.time);
+        EXPECT_EQ(Caption(widget::kSecondsLabel), row.seconds);
+        EXPECT_EQ(Caption(widget::kDateLabel), kLunarLines + row.weekdayLine + "\r\n");
+    }
+}
+
+TEST_F(WidgetHandlers, AClockUpdateFreesEveryTextItMakesOrReceives)
+{
+    runtime::RaiseEvent(widget::kStartWindow, widget::kClockTimer, 0);  // settles the labels
+    const std::size_t before = runtime::LiveBlockCount();
+    for (int second = 0; second < 3; ++second) {
+        g_now = At(2021, 12, 31, 23, 59, 57 + second);
+        runtime::RaiseEvent(widget::kStartWindow, widget::kClockTimer, 0);
+    }
+    EXPECT_EQ(runtime::LiveBlockCount(), before);
+}
+
+TEST_F(WidgetHandlers, TheUpperZoneLowersTheOpacityDownToThirtyAndCountsBeyond)
+{
+    for (int click = 0; click < 10; ++click) {
+        Click(widget::kLowerOpacityZone);
+    }
+    // The tenth click makes the counter 5, below the lowest applied level: the window stays at 30.
+    EXPECT_EQ(AppliedLevels(), (std::vector<std::int32_t>{230, 205, 180, 155, 130, 105, 80, 55, 30}));
+    EXPECT_EQ(widget::opacityLevel, 5);
+    Click(widget::kRaiseOpacityZone);
+    EXPECT_EQ(AppliedLevels().back(), 30);
+    EXPECT_EQ(AppliedLevels().size(), 10u);
+}
+
+TEST_F(WidgetHandlers, ClicksAboveTheTopAreCountedWithoutBeingApplied)
+{
+    for (int click = 0; click < 3; ++click) {
+        Click(widget::kRaiseOpacityZone);
+    }
+    EXPECT_EQ(widget::opacityLevel, 330);
+    Click(widget::kLowerOpacityZone);
+    Click(widget::kLowerOpacityZone);
+    EXPECT_TRUE(g_applied.empty());
+    Click(widget::kLowerOpacityZone);
+    EXPECT_EQ(AppliedLevels(), std::vector<std::int32_t>{255});
+}
+
+TEST_F(WidgetHandlers, TheOpacityGoesToTheStartWindowsHandle)
+{
+    rtabi::TypedValue handle;
+    rtabi::TypedValue window =
+        runtime::UnitValue(widget::kWindowType, widget::kStartWindow, widget::kWindowUnit);
+    runtime::CallCommand(runtime::kCoreLibrary, runtime::kWindowHandleOf, &handle, 1, &window);
+    ASSERT_NE(runtime::IntOf(handle), 0);
+
+    Click(widget::kLowerOpacityZone);
+    ASSERT_EQ(g_applied.size(), 1u);
+    EXPECT_EQ(g_applied[0], std::make_pair(runtime::IntOf(handle), 230));
+}
+
+TEST_F(WidgetHandlers, AFirstClickOnTheLowerZoneChangesNothing)
+{
+    Click(widget::kRaiseOpacityZone);
+    EXPECT_EQ(widget::opacityLevel, 280);
+    EXPECT_TRUE(g_applied.empty());
+}
+
+}  // namespace
