@@ -11,6 +11,10 @@
 // mode); its window exists only after Create. Every operation works without a window, which is how
 // the state is tested; the event handlers only turn events into calls of the plain operations
 // (SetDate, MouseMove, LeftButtonUp, RightButtonUp, MouseLeave, PaintWindow).
+//
+// The grid may be a member of its parent's owner (the host dialog embeds it): its destructor runs
+// before the owner's window base and takes the grid window out of the parent's children, so the
+// parent never deletes it.
 #pragma once
 
 #include "lunar/lunar_date.h"

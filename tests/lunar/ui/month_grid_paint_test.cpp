@@ -9,7 +9,9 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
+#include <wx/utils.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -88,6 +90,20 @@ bool HasPixelNear(const wxImage& image, const Rect& area, const wxColour& colour
         }
     }
     return false;
+}
+
+// What a shown grid window shows, read back through a client DC (no compositor on the display).
+wxImage ReadWindow(wxWindow* window) {
+    for (int i = 0; i < 20; ++i) {
+        wxYield();
+        wxMilliSleep(5);
+    }
+    wxBitmap copy(365, 232, 24);
+    wxMemoryDC memory(copy);
+    wxClientDC client(window);
+    memory.Blit(0, 0, 365, 232, &client, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return copy.ConvertToImage();
 }
 
 class GridTest : public testing::Test {
@@ -448,9 +464,13 @@ TEST_F(GridMouseTest, TheEventTableRoutesMouseEventsToTheHandlers) {
     EXPECT_EQ(windowed->GetSize(), wxSize(365, 232));
     EXPECT_EQ(windowed->GetPosition(), wxPoint(0, 30));
     parent->Show();
-    windowed->Refresh();
-    windowed->Update();
+    // The window painted itself.
+    const wxImage image = ReadWindow(windowed);
     EXPECT_FALSE(MonthGrid::s_painting);
+    EXPECT_EQ(PixelOf(image, 3, 3), kBar);
+    EXPECT_EQ(PixelOf(image, 2, 52), kLine);
+    EXPECT_EQ(CellFill(image, *windowed, 3), kCell);
+    EXPECT_EQ(CellFill(image, *windowed, 0), kGrey);
 
     auto send = [windowed](wxEventType type, int x, int y) {
         wxMouseEvent event(type);
@@ -481,6 +501,21 @@ TEST_F(GridMouseTest, TheEventTableRoutesMouseEventsToTheHandlers) {
     EXPECT_EQ(windowed->GetId(), 2046);
 
     target->grid = nullptr;
+    delete parent;
+}
+
+TEST_F(GridTest, APaintDuringAnotherGridsPaintDrawsNothingAndALaterOneCatchesUp) {
+    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "grid");
+    auto* windowed = new MonthGrid;
+    Rect rect{0, 0, 0, 0};
+    ASSERT_TRUE(windowed->Create(rect, parent, 2046));
+    MonthGrid::s_painting = true;  // as if another grid were painting
+    parent->Show();
+    EXPECT_NE(PixelOf(ReadWindow(windowed), 3, 3), kBar);
+    MonthGrid::s_painting = false;
+    windowed->Refresh();
+    EXPECT_EQ(PixelOf(ReadWindow(windowed), 3, 3), kBar);
+    EXPECT_FALSE(MonthGrid::s_painting);
     delete parent;
 }
 
