@@ -1,0 +1,147 @@
+// The dialog that carries a month grid under a 30-pixel selector bar: a year list, a month list
+// and, on the right, the grid's date as text. Picking a year or a month moves the grid there.
+//
+// Two modes. Child mode: a child window of a month-calendar unit, which owns the dialog as a
+// member and drives it; the closing behaviour is off. Pop-up mode: a window inside a top-level
+// holder that opens below a drop-down date box and closes on Esc, on deactivation and on a click
+// outside it, telling the box and handing it the date text.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include <wx/choice.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include "lunar/lunar_date.h"
+#include "lunar/ui/drawing_descriptions.h"
+#include "lunar/ui/month_grid.h"
+
+class wxDC;
+class wxFrame;
+
+namespace lunar {
+
+// The window that opens a pop-up calendar: it hears of the closing and takes the date text.
+class CalendarPopupOwner : public wxWindow {
+public:
+    using wxWindow::wxWindow;
+    // Raises the owner's own pop-up-closing event.
+    virtual void RaisePopupClosing() = 0;
+    // The pop-up's date text, GBK.
+    virtual void SetText(const std::string& text) = 0;
+};
+
+// Names of the Gregorian months for the month list: entry 0 empty, then "一月" .. "十二月" (GBK).
+const std::array<std::string, 13>& GregorianMonthNames();
+
+// The date text of a Gregorian date in `format`; an empty format stands for the default calendar
+// format. GBK in and out.
+std::string FormatDateText(std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                           const std::string& format);
+
+// Where a pop-up of size `popup` opens for a box at `anchor` (screen pixels) on a screen of
+// `screen`: below the box with left edges aligned; right-aligned with the box when it would leave
+// the screen on the right; above the box when it would leave it at the bottom; never below 0.
+wxPoint PopupPosition(const Rect& anchor, wxSize popup, wxSize screen);
+
+class CalendarHostDialog : public wxWindow {
+public:
+    static constexpr int kGridId = 2046;
+    static constexpr int kYearListId = 1019;
+    static constexpr int kMonthListId = 1020;
+    static constexpr int kBarHeight = 30;       // pixels, when the bar is shown
+    static constexpr int kFirstListedYear = 1902;
+    static constexpr int kLastListedYear = 2047;
+    static constexpr platform::Colour kBarColour = 0xB68A86;   // 0x00BBGGRR
+    static constexpr platform::Colour kTextColour = 0xFFFFFF;  // white
+
+    // Positions in pixels of the dialog's client area (right and bottom exclusive). A list's
+    // bottom bounds its dropped-down list.
+    static constexpr Rect kYearListRect{3, 4, 105, 250};
+    static constexpr Rect kMonthListRect{107, 4, 168, 200};
+    static constexpr int kTextLeft = 175;        // the date text's box: x 175 .. client width - 5
+    static constexpr int kTextRightMargin = 5;
+
+    // No window yet: Create makes it. `parent` is the window a pop-up opens for; the unit passes
+    // none and names itself as parent at Create.
+    explicit CalendarHostDialog(wxWindow* parent = nullptr);
+    ~CalendarHostDialog() override;
+
+    // Creates the window from one of the two templates. Child template: a child of `parent`.
+    // Pop-up template: inside a new top-level holder, placed by PlacePopup. Then runs the
+    // creation steps (size, grid, text, saved date). False when a window cannot be made.
+    bool Create(std::string_view templateName, wxWindow* parent);
+
+    void FillSelectors();
+    void SyncSelectors();
+    void ShowSelectorBar(bool show);
+    void RefreshText();
+    void GetDialogSize(int& width, int& height) const;
+    int SelectorBarHeight() const;
+
+    // Pop-up mode only; both do nothing in child mode.
+    void ClosePopup(bool restore);
+    void ReportToOwner();
+
+    // The closing inputs, as the event handlers pass them on; each returns true when it consumed
+    // the input. Tests drive them directly.
+    bool HandleActivate(bool active);
+    bool HandleChar(int keyCode);
+    void HandleKeyDown(int keyCode);
+    void HandleLeftButtonDown(wxPoint screenPoint);
+
+    // Draws the selector bar onto `dc` (the painter of the paint event when the bar is shown).
+    void PaintSelectorBar(wxDC& dc);
+
+    // True from construction until creation has completed, and again once a pop-up began to
+    // close.
+    bool IsClosed() const { return m_closed; }
+    // The top-level window that holds a pop-up; nullptr in child mode.
+    wxFrame* PopupHolder() const { return m_holder; }
+    // The lists, nullptr until FillSelectors has made them.
+    wxChoice* YearList() const { return m_yearCombo; }
+    wxChoice* MonthList() const { return m_monthCombo; }
+
+    // Members in the order the design gives them; the owner reads and writes several directly.
+    MonthGrid m_grid;
+    Rect m_anchorRect;                       // pop-up: the owner box in screen pixels
+    std::int32_t m_leapMonth = 0;            // leap month of the listed lunar year, 0 = none
+    std::string m_currentText;               // the grid's date as text (GBK), drawn in the bar
+    std::string m_formatText;                // empty stands for the default calendar format
+    wxWeakRef<CalendarPopupOwner> m_ownerBox;  // pop-up: the box that opened it
+    bool m_closed = true;
+    bool m_gregorianSelector = false;        // true lists Gregorian years and months
+    LunarDate m_savedDate;                   // the grid's date when the window was created
+    wxChoice* m_yearCombo = nullptr;         // children of the dialog, made by FillSelectors
+    wxChoice* m_monthCombo = nullptr;
+    bool m_childMode = false;                // true: a child of the unit; pop-up actions are off
+    bool m_showSelectorBar = true;
+
+    // Internal steps, public so that tests can reach each one.
+    void SetDefaults();
+    void FillMonthList(int year, bool refill);
+    void ApplySelection();
+    void PlacePopup();
+
+private:
+    void OnPaint(wxPaintEvent& event);
+    void OnLeftButtonDown(wxMouseEvent& event);
+    void OnYearSelChange(wxCommandEvent& event);
+    void OnMonthSelChange(wxCommandEvent& event);
+    void OnChar(wxKeyEvent& event);
+    void OnCharHook(wxKeyEvent& event);
+    void OnHolderActivate(wxActivateEvent& event);
+    void OnEraseBackground(wxEraseEvent& event);
+    bool OwnerBoxExists() const;
+
+    wxWindow* m_templateParent;
+    wxFrame* m_holder = nullptr;
+
+    wxDECLARE_EVENT_TABLE();
+};
+
+}  // namespace lunar

@@ -1,0 +1,510 @@
+#include "lunar/ui/calendar_host_dialog.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/bitmap.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include <string>
+#include <vector>
+
+#include "lunar/calendar_text.h"
+#include "lunar/ui/dialog_templates.h"
+#include "platform/gbk_text.h"
+
+namespace {
+
+using lunar::CalendarHostDialog;
+using lunar::LunarDate;
+
+std::string Utf8(std::string_view gbk) { return platform::GbkToUtf8(gbk); }
+std::string Utf8Of(const wxString& text) { return text.ToStdString(wxConvUTF8); }
+
+LunarDate MakeDate(int year, int month, int day, int leap = 0) {
+    LunarDate date;
+    date.Set(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
+             static_cast<std::uint16_t>(day), static_cast<std::uint8_t>(leap));
+    return date;
+}
+
+// The day every new grid starts on in these tests.
+LunarDate FixedToday() { return MakeDate(2024, 2, 10); }
+
+// Hears of the notifications a grid sends, so that a test can show that none came.
+class RecordingTarget : public wxWindow, public lunar::CalendarNotifyTarget {
+public:
+    explicit RecordingTarget(wxWindow* parent) : wxWindow(parent, wxID_ANY) {}
+    wxWindow* CalendarNotifyWindow() override { return this; }
+    void OnCalendarNotify(int code, std::int32_t) override { codes.push_back(code); }
+    std::vector<int> codes;
+};
+
+// A pop-up opener that records what the closing pop-up tells it.
+class RecordingOwner : public lunar::CalendarPopupOwner {
+public:
+    explicit RecordingOwner(wxWindow* parent) : CalendarPopupOwner(parent, wxID_ANY) {}
+    void RaisePopupClosing() override { log.push_back("closing"); }
+    void SetText(const std::string& text) override { log.push_back("text " + Utf8(text)); }
+    std::vector<std::string> log;
+};
+
+// A failed wx check is a test failure here, not a message box that waits for a click.
+void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& cond,
+                  const wxString& message) {
+    ADD_FAILURE() << "wx assertion " << cond << " in " << function << " (" << file << ":" << line
+                  << "): " << message;
+}
+
+class CalendarHostDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wxSetAssertHandler(&FailOnAssert);
+        lunar::SetGridTodaySource(&FixedToday);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "host dialog test", wxPoint(0, 0),
+                              wxSize(500, 400));
+        m_frame->Show();
+        m_target = new RecordingTarget(m_frame);
+    }
+    void TearDown() override {
+        m_frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        lunar::SetGridTodaySource(nullptr);
+    }
+
+    // A child-mode dialog in the frame, on `date`, with its selectors filled.
+    CalendarHostDialog* MakeChild(LunarDate date, bool gregorian) {
+        auto* dialog = new CalendarHostDialog();
+        dialog->m_childMode = true;
+        EXPECT_TRUE(dialog->Create(lunar::kChildTemplateName, m_frame));
+        dialog->m_grid.SetNotifyTarget(m_target);
+        dialog->m_grid.SetDate(date.year, date.month, date.day, false);
+        dialog->m_grid.SetMode(gregorian);
+        dialog->m_gregorianSelector = gregorian;
+        dialog->FillSelectors();
+        dialog->SyncSelectors();
+        return dialog;
+    }
+
+    // What a user's pick in a list does: select the item, then the list's change event.
+    static void Pick(wxChoice& list, int index) {
+        list.SetSelection(index);
+        wxCommandEvent event(wxEVT_CHOICE, list.GetId());
+        event.SetEventObject(&list);
+        event.SetInt(index);
+        list.GetEventHandler()->ProcessEvent(event);
+    }
+
+    static void ExpectGregorian(const CalendarHostDialog& dialog, LunarDate expected) {
+        const LunarDate& actual = dialog.m_grid.m_gregorianDate;
+        EXPECT_EQ(actual.year, expected.year);
+        EXPECT_EQ(actual.month, expected.month);
+        EXPECT_EQ(actual.day, expected.day);
+    }
+
+    static void ExpectLunar(const CalendarHostDialog& dialog, LunarDate expected) {
+        const LunarDate& actual = dialog.m_grid.m_lunarDate;
+        EXPECT_EQ(actual.year, expected.year);
+        EXPECT_EQ(actual.month, expected.month);
+        EXPECT_EQ(actual.day, expected.day);
+        EXPECT_EQ(actual.leap, expected.leap);
+    }
+
+    wxFrame* m_frame = nullptr;
+    RecordingTarget* m_target = nullptr;
+};
+
+TEST_F(CalendarHostDialogTest, StartsClosedInPopupModeWithTheBar) {
+    CalendarHostDialog dialog;
+    EXPECT_TRUE(dialog.IsClosed());
+    EXPECT_FALSE(dialog.m_childMode);
+    EXPECT_FALSE(dialog.m_gregorianSelector);
+    EXPECT_TRUE(dialog.m_showSelectorBar);
+    EXPECT_EQ(dialog.m_leapMonth, 0);
+    EXPECT_TRUE(dialog.m_anchorRect.IsEmpty());
+    EXPECT_EQ(dialog.m_savedDate.year, 0);
+    EXPECT_TRUE(dialog.m_currentText.empty());
+    EXPECT_FALSE(dialog.m_ownerBox);
+    EXPECT_EQ(dialog.GetHandle(), nullptr);
+    int width = 0;
+    int height = 0;
+    dialog.GetDialogSize(width, height);
+    EXPECT_EQ(width, 365);
+    EXPECT_EQ(height, 262);
+}
+
+TEST_F(CalendarHostDialogTest, CreationSizesTheDialogAndPlacesTheGridUnderTheBar) {
+    auto* dialog = new CalendarHostDialog();
+    dialog->m_childMode = true;
+    ASSERT_TRUE(dialog->Create(lunar::kChildTemplateName, m_frame));
+    EXPECT_FALSE(dialog->IsClosed());
+    EXPECT_EQ(dialog->GetSize(), wxSize(365, 262));
+    EXPECT_EQ(dialog->GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(dialog->m_grid.GetPosition(), wxPoint(0, 30));
+    EXPECT_EQ(dialog->m_grid.GetSize(), wxSize(365, 232));
+    EXPECT_EQ(dialog->m_grid.GetId(), CalendarHostDialog::kGridId);
+    EXPECT_TRUE(dialog->m_savedDate.Equals(FixedToday()));
+    EXPECT_TRUE(dialog->m_grid.m_markedDate.Equals(FixedToday()));
+    EXPECT_EQ(Utf8(dialog->m_currentText), "甲辰年(龙)正月初一 2024-2-10");
+    // The lists exist only once the selectors are filled.
+    EXPECT_EQ(dialog->YearList(), nullptr);
+}
+
+TEST_F(CalendarHostDialogTest, UnknownTemplateCreatesNothing) {
+    CalendarHostDialog dialog;
+    EXPECT_FALSE(dialog.Create("NO_SUCH_TEMPLATE", m_frame));
+    EXPECT_EQ(dialog.GetHandle(), nullptr);
+    EXPECT_TRUE(dialog.IsClosed());
+}
+
+TEST_F(CalendarHostDialogTest, SelectorBarHidesAndShowsWithTheDialogSize) {
+    CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
+    ASSERT_NE(dialog->YearList(), nullptr);
+    ASSERT_TRUE(dialog->YearList()->IsShown());
+
+    dialog->ShowSelectorBar(false);
+    EXPECT_EQ(dialog->SelectorBarHeight(), 0);
+    EXPECT_EQ(dialog->GetSize(), wxSize(365, 232));
+    EXPECT_EQ(dialog->m_grid.GetPosition(), wxPoint(0, 0));
+    EXPECT_FALSE(dialog->YearList()->IsShown());
+    EXPECT_FALSE(dialog->MonthList()->IsShown());
+
+    dialog->ShowSelectorBar(true);
+    EXPECT_EQ(dialog->GetSize(), wxSize(365, 262));
+    EXPECT_EQ(dialog->m_grid.GetPosition(), wxPoint(0, 30));
+    EXPECT_TRUE(dialog->YearList()->IsShown());
+
+    // The current value changes nothing, not even a size given from outside.
+    dialog->SetSize(200, 100);
+    dialog->ShowSelectorBar(true);
+    EXPECT_EQ(dialog->GetSize(), wxSize(200, 100));
+}
+
+TEST_F(CalendarHostDialogTest, BarHiddenBeforeCreationSizesTheNewWindow) {
+    auto* dialog = new CalendarHostDialog();
+    dialog->ShowSelectorBar(false);
+    EXPECT_FALSE(dialog->m_showSelectorBar);
+    dialog->m_childMode = true;
+    ASSERT_TRUE(dialog->Create(lunar::kChildTemplateName, m_frame));
+    EXPECT_EQ(dialog->GetSize(), wxSize(365, 232));
+    EXPECT_EQ(dialog->m_grid.GetPosition(), wxPoint(0, 0));
+    dialog->FillSelectors();
+    ASSERT_NE(dialog->YearList(), nullptr);
+    EXPECT_FALSE(dialog->YearList()->IsShown());  // created hidden
+}
+
+TEST_F(CalendarHostDialogTest, GregorianSelectorListsYearsAndMonths) {
+    CalendarHostDialog* dialog = MakeChild(MakeDate(2024, 2, 10), true);
+    ASSERT_NE(dialog->YearList(), nullptr);
+    ASSERT_NE(dialog->MonthList(), nullptr);
+    wxChoice& years = *dialog->YearList();
+    wxChoice& months = *dialog->MonthList();
+    ASSERT_EQ(years.GetCount(), 146u);
+    EXPECT_EQ(Utf8Of(years.GetString(0)), "公历 1902 年");
+    EXPECT_EQ(Utf8Of(years.GetString(145)), "公历 2047 年");
+    EXPECT_EQ(years.GetSelection(), 2024 - 1902);
+    EXPECT_EQ(years.GetId(), CalendarHostDialog::kYearListId);
+    ASSERT_EQ(months.GetCount(), 12u);
+    EXPECT_EQ(Utf8Of(months.GetString(0)), "一月");
+    EXPECT_EQ(Utf8Of(months.GetString(11)), "十二月");
+    EXPECT_EQ(months.GetSelection(), 1);
+    EXPECT_EQ(months.GetId(), CalendarHostDialog::kMonthListId);
+    EXPECT_EQ(years.GetPosition(), wxPoint(3, 4));
+    EXPECT_EQ(months.GetPosition(), wxPoint(107, 4));
+}
+
+TEST_F(CalendarHostDialogTest, LunarSelectorListsCycleYearsAndTheLeapMonth) {
+    // Lunar 2020 has a leap fourth month; 2020-06-01 is in it (闰四月初十).
+    CalendarHostDialog* dialog = MakeChild(MakeDate(2020, 6, 1), false);
+    ASSERT_NE(dialog->YearList(), nullptr);
+    ASSERT_NE(dialog->MonthList(), nullptr);
+    wxChoice& years = *dialog->YearList();
+    wxChoice& months = *dialog->MonthList();
+    ASSERT_EQ(years.GetCount(), 146u);
+    std::string expected1902;
+    lunar::FormatCalendarText(1902, 5, 1, "%Y(%S)-%y", expected1902);
+    EXPECT_EQ(Utf8Of(years.GetString(0)), Utf8(expected1902));
+    EXPECT_EQ(Utf8Of(years.GetString(2020 - 1902)), "庚子(鼠)-2020");
+    EXPECT_EQ(years.GetSelection(), 2020 - 1902);
+
+    EXPECT_EQ(dialog->m_leapMonth, 4);
+    ASSERT_EQ(months.GetCount(), 13u);
+    EXPECT_EQ(Utf8Of(months.GetString(3)), "四月");
+    EXPECT_EQ(Utf8Of(months.GetString(4)), "闰四月");
+    EXPECT_EQ(Utf8Of(months.GetString(12)), "腊月");
+    EXPECT_EQ(months.GetSelection(), 4);  // the grid's leap month
+
+    // Picking the regular fourth month moves the grid there, day kept.
+    Pick(months, 3);
+    ExpectLunar(*dialog, MakeDate(2020, 4, 10));
+    Pick(months, 4);
+    ExpectLunar(*dialog, MakeDate(2020, 4, 10, 1));
+    Pick(months, 5);
+    ExpectLunar(*dialog, MakeDate(2020, 5, 10));
+}
+
+TEST_F(CalendarHostDialogTest, LastMonthOfALeapYearFallsBackToTheFirstInAYearWithout) {
+    CalendarHostDialog* dialog = MakeChild(MakeDate(2020, 6, 1), false);
+    Pick(*dialog->MonthList(), 12);  // 腊月 of lunar 2020
+    ExpectLunar(*dialog, MakeDate(2020, 12, 10));
+
+    Pick(*dialog->YearList(), 2021 - 1902);  // lunar 2021 has no leap month
+    EXPECT_EQ(dialog->m_leapMonth, 0);
+    EXPECT_EQ(dialog->MonthList()->GetCount(), 12u);
+    EXPECT_EQ(dialog->MonthList()->GetSelection(), 0);
+    ExpectLunar(*dialog, MakeDate(2021, 1, 10));
+}
+
+TEST_F(CalendarHostDialogTest, LunarPositionSurvivesAYearChange) {
+    // From lunar 2020 (13 months) the sixth position is 五月; in 2021 it is 六月.
+    CalendarHostDialog* dialog = MakeChild(MakeDate(2020, 6, 1), false);
+    Pick(*dialog->MonthList(), 5);
+    ExpectLunar(*dialog, MakeDate(2020, 5, 10));
+    Pick(*dialog->YearList(), 2021 - 1902);
+    EXPECT_EQ(dialog->MonthList()->GetSelection(), 5);
+    ExpectLunar(*dialog, MakeDate(2021, 6, 10));
+}
+
+TEST_F(CalendarHostDialogTest, GregorianPickLowersTheDayToTheMonthLength) {
+    struct Case {
+        const char* what;
+        int year;
+        int monthIndex;
+        LunarDate expected;
+    };
+    const Case cases[] = {
+        {"April has 30 days", 2024, 3, MakeDate(2024, 4, 30)},
+        {"February of a leap year", 2024, 1, MakeDate(2024, 2, 29)},
+        {"February of a common year", 2023, 1, MakeDate(2023, 2, 28)},
+        {"a 31-day month keeps the day", 2024, 2, MakeDate(2024, 3, 31)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CalendarHostDialog* dialog = MakeChild(MakeDate(2024, 1, 31), true);
+        if (c.year != 2024) {
+            Pick(*dialog->YearList(), c.year - 1902);  // keeps January 31
+            ExpectGregorian(*dialog, MakeDate(c.year, 1, 31));
+        }
+        Pick(*dialog->MonthList(), c.monthIndex);
+        ExpectGregorian(*dialog, c.expected);
+        dialog->Destroy();
+    }
+}
+
+TEST_F(CalendarHostDialogTest, LunarPickLowersDayThirtyInAShortMonth) {
+    // 2024-03-09 is lunar 2024-01-29 ... lunar 2023-12-30 is 2024-02-09; lunar 2024 month 2 has
+    // 30 days and month 3 has 29.
+    CalendarHostDialog* dialog = MakeChild(MakeDate(2024, 4, 8), false);  // lunar 2024-02-30
+    ExpectLunar(*dialog, MakeDate(2024, 2, 30));
+    Pick(*dialog->MonthList(), 2);
+    ExpectLunar(*dialog, MakeDate(2024, 3, 29));
+}
+
+TEST_F(CalendarHostDialogTest, SelectorChangesMoveTheGridWithoutNotifying) {
+    CalendarHostDialog* dialog = MakeChild(FixedToday(), true);
+    dialog->m_grid.m_markedDate.Assign(FixedToday());
+    dialog->RefreshText();
+    const std::string before = dialog->m_currentText;
+    Pick(*dialog->MonthList(), 5);
+    Pick(*dialog->YearList(), 2030 - 1902);
+    wxTheApp->ProcessPendingEvents();
+    ExpectGregorian(*dialog, MakeDate(2030, 6, 10));
+    EXPECT_EQ(dialog->m_currentText, before);
+    EXPECT_TRUE(dialog->m_grid.m_markedDate.Equals(FixedToday()));
+    EXPECT_TRUE(m_target->codes.empty());
+}
+
+TEST_F(CalendarHostDialogTest, GridOutsideTheListedYearsLeavesTheListsWithoutSelection) {
+    CalendarHostDialog* dialog = MakeChild(MakeDate(2048, 6, 1), true);
+    EXPECT_EQ(dialog->YearList()->GetSelection(), wxNOT_FOUND);
+    EXPECT_EQ(dialog->MonthList()->GetSelection(), wxNOT_FOUND);
+    Pick(*dialog->MonthList(), 2);
+    ExpectGregorian(*dialog, MakeDate(2048, 6, 1));
+}
+
+TEST_F(CalendarHostDialogTest, SyncSelectorsFollowsTheGrid) {
+    CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
+    dialog->m_grid.SetDate(2023, 3, 22, false);  // lunar 2023 闰二月初一
+    dialog->SyncSelectors();
+    EXPECT_EQ(dialog->YearList()->GetSelection(), 2023 - 1902);
+    EXPECT_EQ(dialog->m_leapMonth, 2);
+    EXPECT_EQ(dialog->MonthList()->GetSelection(), 2);
+    EXPECT_EQ(Utf8Of(dialog->MonthList()->GetString(2)), "闰二月");
+}
+
+TEST_F(CalendarHostDialogTest, FormatTextDefaultsAndPlainFormats) {
+    EXPECT_EQ(Utf8(lunar::FormatDateText(2024, 2, 10, "")), "甲辰年(龙)正月初一 2024-2-10");
+    EXPECT_EQ(lunar::FormatDateText(2024, 2, 10, "no codes"), "no codes");
+    CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
+    dialog->m_formatText = "%Y(%S)-%y";
+    dialog->RefreshText();
+    EXPECT_EQ(Utf8(dialog->m_currentText), "甲辰(龙)-2024");
+}
+
+TEST_F(CalendarHostDialogTest, GregorianMonthNamesTable) {
+    const auto& names = lunar::GregorianMonthNames();
+    const char* expected[] = {"", "一月", "二月", "三月", "四月", "五月", "六月",
+                              "七月", "八月", "九月", "十月", "十一月", "十二月"};
+    for (int i = 0; i < 13; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(Utf8(names[i]), expected[i]);
+    }
+}
+
+TEST_F(CalendarHostDialogTest, BarPaintsItsColourAndTheTextAtTheRight) {
+    CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
+    wxBitmap bitmap(365, 262, 24);
+    wxMemoryDC dc(bitmap);
+    dc.SetBackground(*wxBLACK_BRUSH);
+    dc.Clear();
+    dialog->PaintSelectorBar(dc);
+    dc.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+
+    auto isBar = [&](int x, int y) {
+        return image.GetRed(x, y) == 134 && image.GetGreen(x, y) == 138 &&
+               image.GetBlue(x, y) == 182;
+    };
+    auto isWhite = [&](int x, int y) {
+        return image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 200 && image.GetBlue(x, y) > 200;
+    };
+    EXPECT_TRUE(isBar(0, 0));
+    EXPECT_TRUE(isBar(364, 29));
+    EXPECT_FALSE(isBar(0, 30));  // the bar is 30 pixels high
+    int whiteLeft = 365;
+    int whiteRight = -1;
+    for (int y = 0; y < 30; ++y) {
+        for (int x = 0; x < 365; ++x) {
+            if (isWhite(x, y)) {
+                whiteLeft = std::min(whiteLeft, x);
+                whiteRight = std::max(whiteRight, x);
+            }
+        }
+    }
+    ASSERT_GE(whiteRight, 0) << "no text drawn";
+    EXPECT_GE(whiteLeft, 175);
+    EXPECT_LT(whiteRight, 360);
+    EXPECT_GT(whiteRight, 340);  // right-aligned against x 360
+}
+
+TEST_F(CalendarHostDialogTest, ChildModeConsumesClosingInputsAndStaysOpen) {
+    CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
+    auto* owner = new RecordingOwner(m_frame);
+    dialog->m_ownerBox = owner;
+    dialog->m_grid.SetDate(2024, 5, 1, false);
+
+    EXPECT_TRUE(dialog->HandleChar(0x1B));
+    EXPECT_TRUE(dialog->HandleActivate(false));
+    EXPECT_FALSE(dialog->HandleChar('a'));
+    EXPECT_FALSE(dialog->HandleActivate(true));
+    dialog->HandleKeyDown(WXK_ESCAPE);
+    dialog->HandleLeftButtonDown(wxPoint(-100, -100));
+    dialog->ClosePopup(true);
+
+    EXPECT_FALSE(dialog->IsClosed());
+    EXPECT_TRUE(dialog->IsShown());
+    EXPECT_TRUE(owner->log.empty());
+    ExpectGregorian(*dialog, MakeDate(2024, 5, 1));  // nothing restored
+}
+
+TEST(PopupPositionTest, OpensBelowTheBoxAndStaysOnTheScreen) {
+    struct Case {
+        const char* what;
+        lunar::Rect anchor;
+        wxSize screen;
+        wxPoint expected;
+    };
+    const wxSize popup(365, 262);
+    const Case cases[] = {
+        {"room below and to the right", {100, 100, 250, 120}, {800, 600}, {100, 120}},
+        {"near the right edge: right-aligned", {600, 100, 750, 120}, {800, 600}, {385, 120}},
+        {"near the bottom edge: above the box", {100, 500, 250, 520}, {800, 600}, {100, 238}},
+        {"bottom-right corner", {600, 500, 750, 520}, {800, 600}, {385, 238}},
+        {"exactly fits to the right", {435, 100, 500, 120}, {800, 600}, {435, 120}},
+        {"never left of the screen", {10, 100, 200, 120}, {300, 600}, {0, 120}},
+        {"never above the screen", {100, 100, 250, 120}, {800, 200}, {100, 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(lunar::PopupPosition(c.anchor, popup, c.screen), c.expected);
+    }
+}
+
+class CalendarPopupTest : public CalendarHostDialogTest {
+protected:
+    CalendarHostDialog* OpenPopup(RecordingOwner* owner) {
+        auto* dialog = new CalendarHostDialog(owner);
+        dialog->m_ownerBox = owner;
+        dialog->m_anchorRect = lunar::Rect{40, 50, 190, 70};
+        dialog->m_grid.SetNotifyTarget(m_target);
+        EXPECT_TRUE(dialog->Create(lunar::kPopupTemplateName, nullptr));
+        dialog->FillSelectors();
+        dialog->SyncSelectors();
+        dialog->PopupHolder()->Show();
+        return dialog;
+    }
+};
+
+TEST_F(CalendarPopupTest, OpensUnderItsBox) {
+    auto* owner = new RecordingOwner(m_frame);
+    CalendarHostDialog* dialog = OpenPopup(owner);
+    ASSERT_NE(dialog->PopupHolder(), nullptr);
+    EXPECT_EQ(dialog->PopupHolder()->GetPosition(), wxPoint(40, 70));
+    EXPECT_EQ(dialog->PopupHolder()->GetSize(), wxSize(365, 262));
+    EXPECT_EQ(dialog->GetParent(), dialog->PopupHolder());
+    EXPECT_FALSE(dialog->IsClosed());
+}
+
+TEST_F(CalendarPopupTest, EscapeAndOutsideClickRestoreTheSavedDateThenReport) {
+    struct Case {
+        const char* what;
+        void (*close)(CalendarHostDialog&);
+    };
+    const Case cases[] = {
+        {"Esc character", [](CalendarHostDialog& d) { EXPECT_TRUE(d.HandleChar(0x1B)); }},
+        {"Esc key", [](CalendarHostDialog& d) { d.HandleKeyDown(WXK_ESCAPE); }},
+        {"deactivation", [](CalendarHostDialog& d) { EXPECT_TRUE(d.HandleActivate(false)); }},
+        {"click outside", [](CalendarHostDialog& d) { d.HandleLeftButtonDown({5, 5}); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto* owner = new RecordingOwner(m_frame);
+        CalendarHostDialog* dialog = OpenPopup(owner);
+        wxWeakRef<wxFrame> holder(dialog->PopupHolder());
+        dialog->m_grid.SetDate(2024, 7, 15, false);  // as a selector pick would
+        c.close(*dialog);
+        EXPECT_TRUE(dialog->IsClosed());
+        ExpectGregorian(*dialog, FixedToday());
+        EXPECT_EQ(owner->log,
+                  (std::vector<std::string>{"closing", "text 甲辰年(龙)正月初一 2024-2-10"}));
+        // A second closing does nothing.
+        dialog->ClosePopup(true);
+        EXPECT_EQ(owner->log.size(), 2u);
+        EXPECT_FALSE(holder->IsShown());
+        wxTheApp->ProcessIdle();
+        EXPECT_FALSE(holder) << "the pop-up's window is gone";
+    }
+}
+
+TEST_F(CalendarPopupTest, ClickInsideKeepsItOpen) {
+    auto* owner = new RecordingOwner(m_frame);
+    CalendarHostDialog* dialog = OpenPopup(owner);
+    dialog->HandleLeftButtonDown(dialog->GetScreenRect().GetPosition() + wxPoint(10, 10));
+    EXPECT_FALSE(dialog->IsClosed());
+    EXPECT_TRUE(owner->log.empty());
+}
+
+TEST_F(CalendarPopupTest, ClosingWithoutRestoreReportsTheShownDate) {
+    auto* owner = new RecordingOwner(m_frame);
+    CalendarHostDialog* dialog = OpenPopup(owner);
+    dialog->m_grid.SetDate(2024, 7, 15, false);
+    dialog->ClosePopup(false);
+    ExpectGregorian(*dialog, MakeDate(2024, 7, 15));
+    ASSERT_EQ(owner->log.size(), 2u);
+    EXPECT_EQ(owner->log[1], "text 甲辰年(龙)六月初十 2024-7-15");
+}
+
+}  // namespace
