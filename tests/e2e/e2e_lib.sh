@@ -54,6 +54,20 @@ start_widget() {
     cat "$work_dir/widget.out" >&2
     fail "the widget opened no 340 x 341 window"
   fi
+  wait_until_completed
+}
+
+# The window is shown before its creation handler has run; the handler's work reaches the screen
+# a moment later. Waits until the time label's corner shows FaceColour (at most 3 s).
+wait_until_completed() {
+  local position corner
+  for _ in $(seq 30); do
+    position=$(window_position)
+    corner="$((${position% *} + 3 + 114)) $((${position#* } + 3 + 102))"
+    [[ $(pixel "$(screenshot settle)" ${corner}) == DFE6F0 ]] && return 0
+    sleep 0.1
+  done
+  fail "the start window was not completed within 3 s of being shown"
 }
 
 window_size() {

@@ -22,6 +22,9 @@ frame=${E2E_FRAME:-3}
 client_point() { echo "$((window_x + frame + $1)) $((window_y + frame + $2))"; }
 
 face_colour=DFE6F0  # FaceColour 0xF0E6DF as RRGGBB
+face_picture="$(dirname "${BASH_SOURCE[0]}")/../../widget/assets/face_background.png"
+# The 340 x 340 face scaled down to fit the client area (the window less its frame).
+face_size=$((340 - 2 * frame))x$((340 - 2 * frame))
 
 # The unit rectangles of the window definition (client coordinates): x y width height.
 time_label=(112 100 120 48)
@@ -38,15 +41,15 @@ crop_unit() {
   crop "$file" "$sx" "$sy" "$5" "$6" "$name"
 }
 
-# Prints the window under screen point (X, Y), as the X server finds it for the pointer.
-window_under() {
-  xdotool mousemove "$1" "$2" sleep 0.1 getmouse --shell | awk -F= '/^WINDOW=/ {print $2}'
-}
-
 # drag_from x y dx dy: a left-button drag from client point (x, y) by (dx, dy), in small steps.
 drag_from() {
   read -r sx sy < <(client_point "$1" "$2")
-  local dx=$3 dy=$4 step
+  drag_from_screen "$sx" "$sy" "$3" "$4"
+}
+
+# drag_from_screen x y dx dy: the same from a screen point.
+drag_from_screen() {
+  local sx=$1 sy=$2 dx=$3 dy=$4 step
   xdotool mousemove "$sx" "$sy" sleep 0.1 mousedown 1 sleep 0.1
   for step in 1 2 3 4 5; do
     xdotool mousemove "$((sx + dx * step / 5))" "$((sy + dy * step / 5))" sleep 0.05
@@ -70,7 +73,6 @@ placement)
 
 outline)
   start_widget "2021-04-10 09:05:07"
-  sleep 0.5
   shot=$(screenshot outline)
   ground=$(pixel "$shot" 5 5)
   # Window points as (x, y) from the outer top-left corner: the four corners, the bottom row
@@ -80,23 +82,33 @@ outline)
     read -r x y <<<"$point"
     check "window point ($x, $y) shows the screen behind it" \
       [ "$(pixel "$shot" $((window_x + x)) $((window_y + y)))" == "$ground" ]
-    check "window point ($x, $y) does not take the pointer" \
-      [ "$(window_under $((window_x + x)) $((window_y + y)))" != "$widget_window" ]
   done
   for point in "170 175" "170 22" "20 175" "325 175" "170 328"; do
     read -r x y <<<"$point"
     check "window point ($x, $y) belongs to the window" \
       [ "$(pixel "$shot" $((window_x + x)) $((window_y + y)))" != "$ground" ]
-    check "window point ($x, $y) takes the pointer" \
-      [ "$(window_under $((window_x + x)) $((window_y + y)))" == "$widget_window" ]
   done
+  # A press on a cut-away point reaches the screen behind, not the window: the window, which
+  # drags from anywhere it is, stays where it is.
+  for point in "1 1" "338 339" "170 340"; do
+    read -r x y <<<"$point"
+    drag_from_screen $((window_x + x)) $((window_y + y)) 30 30
+    check "a drag from cut-away point ($x, $y) leaves the window in place" \
+      [ "$(window_position)" == "$window_x $window_y" ]
+  done
+  drag_from_screen $((window_x + 170)) $((window_y + 60)) 30 30
+  check "a drag from the face itself moves the window" \
+    [ "$(window_position)" == "$((window_x + 30)) $((window_y + 30))" ]
   end_widget
   ;;
 
 labels)
-  start_widget "2021-04-10 09:05:07"
-  sleep 0.5
+  # A moment whose captions differ from the face's mock-up digits and date block.
+  start_widget "2021-04-11 11:11:11"
   shot=$(screenshot labels)
+  # The face as the window draws it: scaled into the client area, keeping its aspect ratio.
+  face="$work_dir/face.png"
+  convert "$face_picture" -background "#$face_colour" -flatten -resize "$face_size!" "$face"
   for unit in time_label seconds_label date_label; do
     declare -n rect=$unit
     # Inset by the frame's uncertainty so the sample holds only the label's own pixels.
@@ -104,6 +116,16 @@ labels)
     commonest=$(convert "$part" -depth 8 -format %c histogram:info:- | sort -rn | head -n 1)
     check "$unit is filled with FaceColour" grep -q "#$face_colour" <<<"$commonest"
     check "$unit shows a caption" [ "$(dark_pixels "$part")" -gt 20 ]
+    # The face's drawings under the label are hidden: most of its dark pixels are not dark on
+    # the screen, even next to the caption's own strokes.
+    under=$(convert "$face" -crop "$((rect[2] - 8))x$((rect[3] - 8))+$((rect[0] + 4))+$((rect[1] + 4))" +repage \
+      -colorspace Gray -threshold 50% -negate "$work_dir/under-$unit.png" && echo "$work_dir/under-$unit.png")
+    face_ink=$(convert "$under" -format '%[fx:int(mean*w*h+0.5)]' info:)
+    shown_ink=$(convert "$part" -colorspace Gray -threshold 50% -negate -morphology Dilate Disk:2 \
+      "$under" -compose Multiply -composite -format '%[fx:int(mean*w*h+0.5)]' info:)
+    echo "$unit: $face_ink dark pixels of the face under it, $shown_ink of them dark on the screen"
+    check "the face under $unit has drawings" [ "$face_ink" -gt 20 ]
+    check "they are hidden by $unit" [ $((shown_ink * 2)) -lt "$face_ink" ]
     unset -n rect
   done
   end_widget
@@ -144,7 +166,7 @@ drag)
     x=$((x - 60))
     y=$((y + 40))
     window_x=$x window_y=$y
-    check "a drag on $unit moves the window by (-60, 40)" [ "$(window_position)" == "$x $y" ]
+    check "a drag on $unit moves the window by (-60, 40) to ($x, $y)" [ "$(window_position)" == "$x $y" ]
     unset -n rect
   done
   end_widget
@@ -175,7 +197,6 @@ midnight)
   after=$(screenshot after-midnight)
   end_widget
   start_widget "2021-04-11 00:00:30"
-  sleep 0.5
   next_day=$(screenshot next-day)
   end_widget
 
