@@ -2,7 +2,7 @@
 
 #include <array>
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "runtime/log_font.h"
 #include "runtime/typed_value.h"
@@ -95,29 +95,38 @@ std::array<PropertyValue, kZonePropertyCount> ZoneProperties(const char* tooltip
     }};
 }
 
-// Properties of a label. Left to their defaults: the background picture (18), none, and for
-// 标签_day the font (15), none: the system's default GUI font.
-std::vector<PropertyValue> LabelProperties(const char* caption, const runtime::LogFontBlock* font,
-                                           std::int32_t horizontalAlignment, bool wordWrap)
-{
-    std::vector<PropertyValue> properties = {
-        {.index = 8, .value = TextValue(caption)},
-        {.index = 9, .value = IntValue(0)},              // text effect: plain
-        {.index = 10, .value = IntValue(0)},             // border: none
-    };
-    if (font != nullptr) {
-        properties.push_back({.index = 15, .value = runtime::ByteDataValue(font->Address())});
+// Properties of a label, in the order they are written. Left to their defaults: the background
+// picture (18), none, and for 标签_day the font (15), none: the system's default GUI font.
+class LabelProperties {
+public:
+    LabelProperties(const char* caption, const runtime::LogFontBlock* font,
+                    std::int32_t horizontalAlignment, bool wordWrap)
+    {
+        Add(8, TextValue(caption));
+        Add(9, IntValue(0));   // text effect: plain
+        Add(10, IntValue(0));  // border: none
+        if (font != nullptr) {
+            Add(15, runtime::ByteDataValue(font->Address()));
+        }
+        Add(16, ColourValue(0));                        // text colour: black
+        Add(17, ColourValue(platform::kDefaultColour));  // FaceColour from start-up on
+        Add(20, IntValue(0));                           // gradient: none
+        Add(24, IntValue(horizontalAlignment));         // 0 left, 1 centre
+        Add(25, BoolValue(wordWrap));
+        Add(26, IntValue(1));  // vertical alignment: centre (not used with word wrap)
     }
-    properties.insert(properties.end(), {
-        {.index = 16, .value = ColourValue(0)},          // text colour: black
-        {.index = 17, .value = ColourValue(platform::kDefaultColour)},  // FaceColour from start-up on
-        {.index = 20, .value = IntValue(0)},             // gradient: none
-        {.index = 24, .value = IntValue(horizontalAlignment)},  // 0 left, 1 centre
-        {.index = 25, .value = BoolValue(wordWrap)},
-        {.index = 26, .value = IntValue(1)},             // vertical alignment: centre (unused with wrap)
-    });
-    return properties;
-}
+
+    std::span<const PropertyValue> Values() const { return {m_values.data(), m_count}; }
+
+private:
+    void Add(rtabi::PropertyIndex index, rtabi::TypedValue value)
+    {
+        m_values.at(m_count++) = {.index = index, .value = value};
+    }
+
+    std::array<PropertyValue, 10> m_values{};
+    std::size_t m_count = 0;
+};
 
 }  // namespace
 
@@ -125,9 +134,9 @@ const runtime::WindowTemplate& StartWindowTemplate()
 {
     static const auto upperZone = ZoneProperties(kUpperZoneTip);
     static const auto lowerZone = ZoneProperties(kLowerZoneTip);
-    static const auto timeLabel = LabelProperties("11:11", &TimeFont, 1, false);
-    static const auto secondsLabel = LabelProperties("00", &SecondsFont, 1, false);
-    static const auto dateLabel = LabelProperties("", nullptr, 0, true);
+    static const LabelProperties timeLabel("11:11", &TimeFont, 1, false);
+    static const LabelProperties secondsLabel("00", &SecondsFont, 1, false);
+    static const LabelProperties dateLabel("", nullptr, 0, true);
     // The picture (10) is none until OnStartWindowCreated hands over the animation.
     static const std::array<PropertyValue, 4> pictureBox = {{
         {.index = 8, .value = IntValue(0)},              // border: none
@@ -156,18 +165,18 @@ const runtime::WindowTemplate& StartWindowTemplate()
         {.id = kTimeLabel, .type = kLabelType,
          .name = "\xb1\xea\xc7\xa9_time",  // 标签_time
          .left = 112, .top = 100, .width = 120, .height = 48, .flags = kUnitVisible,
-         .properties = timeLabel},
+         .properties = timeLabel.Values()},
         {.id = kSecondsLabel, .type = kLabelType,
          .name = "\xb1\xea\xc7\xa9_time1",  // 标签_time1
          .left = 223, .top = 111, .width = 48, .height = 44, .flags = kUnitVisible,
-         .properties = secondsLabel},
+         .properties = secondsLabel.Values()},
         {.id = kMonthCalendar, .type = kMonthCalendarType,
          .name = "\xc5\xa9\xc0\xfa\xd4\xc2\xc0\xfa" "1",  // 农历月历1
          .left = 600, .top = -24, .width = 365, .height = 262, .flags = kUnitVisible | kUnitTabStop},
         {.id = kDateLabel, .type = kLabelType,
          .name = "\xb1\xea\xc7\xa9_day",  // 标签_day
          .left = 224, .top = 160, .width = 72, .height = 48, .flags = kUnitVisible,
-         .properties = dateLabel},
+         .properties = dateLabel.Values()},
         {.id = kPictureBox, .type = kPictureBoxType,
          .name = "\xcd\xbc\xc6\xac\xbf\xf2" "1",  // 图片框1
          .left = 128, .top = 152, .width = 78, .height = 78, .flags = kUnitVisible,
