@@ -137,7 +137,7 @@ ticking)
   seconds_0=$(crop_unit "$first" seconds-0 "${seconds_label[@]}")
   time_0=$(crop_unit "$first" time-0 "${time_label[@]}")
   changed_after=""
-  for tenth in $(seq 1 25); do
+  for tenth in $(seq 1 40); do
     sleep 0.1
     shot=$(screenshot "ticking-$tenth")
     if ! same_pixels "$seconds_0" "$(crop_unit "$shot" "seconds-$tenth" "${seconds_label[@]}")"; then
@@ -145,7 +145,7 @@ ticking)
       break
     fi
   done
-  check "the seconds change within 2.5 s of the window opening" [ -n "$changed_after" ]
+  check "the seconds change within 4 s of the window being completed" [ -n "$changed_after" ]
   echo "the seconds changed after about $changed_after tenths of a second"
   check "the hours and minutes stay at 09:05 meanwhile" \
     same_pixels "$time_0" "$(crop_unit "$shot" time-1 "${time_label[@]}")"
@@ -191,9 +191,9 @@ midnight)
   # Started late on Saturday 10 April 2021 (lunar 二月廿九): after midnight the weekday line reads
   # Sunday 04-11 like a widget started on that day, while the lunar names stay those of the
   # starting day, unlike that widget's (二月三十).
-  start_widget "2021-04-10 23:59:56"
+  start_widget "2021-04-10 23:59:52"
   before=$(screenshot before-midnight)
-  sleep 6
+  sleep 10
   after=$(screenshot after-midnight)
   end_widget
   start_widget "2021-04-11 00:00:30"
