@@ -1,0 +1,238 @@
+#include "lunar/unit/drop_down_date_box.h"
+
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+#include <cstring>
+#include <optional>
+#include <vector>
+
+#include "lunar/unit/runtime_notify.h"
+#include "platform/gbk_text.h"
+
+namespace {
+
+using lunar::DropDownDateBox;
+using lunar::LunarDate;
+
+constexpr rtabi::WindowId kWindowId = 0x52010001;
+constexpr rtabi::UnitId kUnitId = 0x16010004;
+
+LunarDate GridToday() {
+    LunarDate date;
+    date.Set(2024, 2, 10, 0);
+    return date;
+}
+
+struct HeardEvent {
+    std::int32_t index;
+    std::vector<std::int32_t> arguments;
+    std::string boxText;  // what the box showed when the event was raised
+};
+std::vector<HeardEvent> g_events;
+DropDownDateBox* g_box = nullptr;
+
+std::int32_t RecordingCallback(std::int32_t code, std::intptr_t p1, std::intptr_t) {
+    if (code == rtabi::NotifyEvent) {
+        const auto* record = reinterpret_cast<const rtabi::EventNotifyRecord*>(p1);
+        EXPECT_EQ(record->windowId, kWindowId);
+        EXPECT_EQ(record->unitId, kUnitId);
+        g_events.push_back({record->eventIndex,
+                            {record->arguments, record->arguments + record->argumentCount},
+                            g_box != nullptr ? platform::GbkToUtf8(g_box->Text()) : ""});
+    }
+    return 0;
+}
+
+std::vector<std::int32_t> EventIndices() {
+    std::vector<std::int32_t> indices;
+    for (const HeardEvent& event : g_events) {
+        indices.push_back(event.index);
+    }
+    return indices;
+}
+
+void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& cond,
+                  const wxString& message) {
+    ADD_FAILURE() << "wx assertion " << cond << " in " << function << " (" << file << ":" << line
+                  << "): " << message;
+}
+
+class DropDownDateBoxTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        wxSetAssertHandler(&FailOnAssert);
+        lunar::SetGridTodaySource(&GridToday);
+        lunar::LunarLibraryNotify(rtabi::NotifyHandOverCallback,
+                                  reinterpret_cast<std::intptr_t>(&RecordingCallback), 0);
+        g_events.clear();
+        m_frame = new wxFrame(nullptr, wxID_ANY, "date box test", wxPoint(0, 0), wxSize(400, 300));
+        m_frame->Show();
+        m_box = new DropDownDateBox();
+        g_box = m_box;
+        m_box->SetText(platform::Utf8ToGbk("选择日期"));  // before the window: stored only
+        ASSERT_TRUE(m_box->Create(m_frame, wxID_ANY, wxPoint(20, 30), wxSize(160, 22), kWindowId,
+                                  kUnitId));
+    }
+    void TearDown() override {
+        g_box = nullptr;
+        m_frame->Destroy();
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->ProcessIdle();
+        lunar::LunarLibraryNotify(rtabi::NotifyHandOverCallback, 0, 0);
+        lunar::SetGridTodaySource(nullptr);
+    }
+
+    static std::optional<wxPoint> CellCentre(const lunar::MonthGrid& grid, int year, int month,
+                                             int day) {
+        for (int index = 0; index < 42; ++index) {
+            const LunarDate& cell = grid.m_cells[index].gregorian;
+            if (cell.year == year && cell.month == month && cell.day == day) {
+                const lunar::Rect rect = grid.GetCellRect(index);
+                return wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+            }
+        }
+        return std::nullopt;
+    }
+
+    // The darkest pixel of the box's text area as painted onto a bitmap.
+    std::uint8_t DarkestTextPixel() {
+        const wxSize size = m_box->GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        wxMemoryDC dc(bitmap);
+        m_box->PaintBox(dc);
+        dc.SelectObject(wxNullBitmap);
+        const wxImage image = bitmap.ConvertToImage();
+        std::uint8_t darkest = 255;
+        for (int y = 0; y < size.y; ++y) {
+            for (int x = 0; x < size.x - m_box->m_buttonWidth; ++x) {
+                darkest = std::min({darkest, image.GetRed(x, y), image.GetGreen(x, y),
+                                    image.GetBlue(x, y)});
+            }
+        }
+        return darkest;
+    }
+
+    wxFrame* m_frame = nullptr;
+    DropDownDateBox* m_box = nullptr;
+};
+
+TEST_F(DropDownDateBoxTest, TextSetBeforeTheWindowIsShownByIt) {
+    EXPECT_EQ(m_box->GetLabel().utf8_string(), "选择日期");
+    m_box->SetText("2024");
+    EXPECT_EQ(m_box->GetLabel().utf8_string(), "2024");
+    ASSERT_NE(m_box->m_dropButton, nullptr);
+    EXPECT_EQ(m_box->m_dropButton->GetRect(),
+              wxRect(m_box->GetClientSize().x - m_box->m_buttonWidth, 0, m_box->m_buttonWidth,
+                     m_box->GetClientSize().y));
+}
+
+TEST_F(DropDownDateBoxTest, ButtonFollowsTheBoxSize) {
+    m_box->SetSize(220, 26);
+    const wxSize client = m_box->GetClientSize();
+    EXPECT_EQ(m_box->m_dropButton->GetRect(),
+              wxRect(client.x - m_box->m_buttonWidth, 0, m_box->m_buttonWidth, client.y));
+}
+
+TEST_F(DropDownDateBoxTest, ClickInThePopupReportsClosesAndKeepsTheDate) {
+    m_box->OpenPopup();
+    lunar::CalendarHostDialog* popup = m_box->Popup();
+    ASSERT_NE(popup, nullptr);
+    wxWeakRef<wxFrame> holder(popup->PopupHolder());
+    ASSERT_TRUE(holder);
+    EXPECT_TRUE(holder->IsShown());
+    // Below the box, left edges aligned.
+    const wxRect box = m_box->GetScreenRect();
+    EXPECT_EQ(holder->GetPosition(), wxPoint(box.GetLeft(), box.GetBottom() + 1));
+
+    const auto centre = CellCentre(popup->m_grid, 2024, 2, 20);
+    ASSERT_TRUE(centre.has_value());
+    popup->m_grid.LeftButtonUp(centre->x, centre->y);
+    wxTheApp->ProcessPendingEvents();
+
+    ASSERT_EQ(EventIndices(), (std::vector<std::int32_t>{4, 0, 3}));
+    EXPECT_EQ(g_events[0].boxText, "选择日期");  // event 4 comes before the text
+    EXPECT_EQ(g_events[1].boxText, "甲辰年(龙)正月十一 2024-2-20");
+    EXPECT_EQ(m_box->GetLabel().utf8_string(), "甲辰年(龙)正月十一 2024-2-20");
+    EXPECT_EQ(m_box->Popup(), nullptr);
+    EXPECT_FALSE(holder->IsShown());
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(holder) << "the pop-up window is gone";
+
+    // The next pop-up opens on the date chosen last.
+    m_box->OpenPopup();
+    ASSERT_NE(m_box->Popup(), nullptr);
+    EXPECT_EQ(m_box->Popup()->m_grid.m_gregorianDate.day, 20);
+}
+
+TEST_F(DropDownDateBoxTest, EscapeRestoresTheOpeningDate) {
+    m_box->OpenPopup();
+    lunar::CalendarHostDialog* popup = m_box->Popup();
+    ASSERT_NE(popup, nullptr);
+    popup->m_grid.SetDate(2024, 9, 1, false);  // as a selector pick would
+    EXPECT_TRUE(popup->HandleChar(0x1B));
+    EXPECT_EQ(EventIndices(), std::vector<std::int32_t>{3});
+    EXPECT_EQ(m_box->GetLabel().utf8_string(), "甲辰年(龙)正月初一 2024-2-10");
+    EXPECT_EQ(m_box->Popup(), nullptr);
+}
+
+TEST_F(DropDownDateBoxTest, HoverAndRightClickInThePopup) {
+    m_box->OpenPopup();
+    lunar::CalendarHostDialog* popup = m_box->Popup();
+    ASSERT_NE(popup, nullptr);
+    const auto centre = CellCentre(popup->m_grid, 2024, 2, 25);
+    ASSERT_TRUE(centre.has_value());
+    popup->m_grid.MouseMove(centre->x, centre->y);
+    ASSERT_EQ(g_events.size(), 1u);
+    EXPECT_EQ(g_events[0].index, 1);
+    EXPECT_EQ(g_events[0].arguments, (std::vector<std::int32_t>{2024, 1, 16, 0}));
+
+    popup->m_grid.RightButtonUp(centre->x, centre->y);  // raises nothing
+    wxTheApp->ProcessPendingEvents();
+    EXPECT_EQ(g_events.size(), 1u);
+    EXPECT_NE(m_box->Popup(), nullptr);
+}
+
+TEST_F(DropDownDateBoxTest, NotificationsWithoutAPopupOnlyRaiseTheirEvents) {
+    m_box->OnCalendarNotify(lunar::kCalendarDateChanged, 0);
+    m_box->OnCalendarNotify(lunar::kCalendarClicked, 0);
+    m_box->OnCalendarNotify(lunar::kCalendarRightClicked, 45332);
+    EXPECT_EQ(EventIndices(), (std::vector<std::int32_t>{4, 0}));
+    EXPECT_EQ(m_box->GetLabel().utf8_string(), "选择日期");
+}
+
+TEST_F(DropDownDateBoxTest, DisabledBoxPaintsGreyTextAndDisablesItsButton) {
+    m_box->SetText("2024-2-10");
+    const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
+    const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
+    const std::uint8_t textDarkness = std::min({text.Red(), text.Green(), text.Blue()});
+    const std::uint8_t greyDarkness = std::min({grey.Red(), grey.Green(), grey.Blue()});
+    ASSERT_LT(textDarkness + 40, greyDarkness) << "theme colours too close to tell apart";
+
+    EXPECT_LE(DarkestTextPixel(), textDarkness + 20);
+    m_box->Disable();
+    EXPECT_FALSE(m_box->m_dropButton->IsEnabled());
+    EXPECT_GE(DarkestTextPixel(), greyDarkness - 20);
+    m_box->Enable();
+    EXPECT_TRUE(m_box->m_dropButton->IsEnabled());
+    EXPECT_LE(DarkestTextPixel(), textDarkness + 20);
+}
+
+TEST_F(DropDownDateBoxTest, BoxGoneWithItsPopupOpen) {
+    m_box->OpenPopup();
+    ASSERT_NE(m_box->Popup(), nullptr);
+    wxWeakRef<wxFrame> holder(m_box->Popup()->PopupHolder());
+    g_box = nullptr;
+    m_box->Destroy();
+    wxTheApp->ProcessIdle();
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_FALSE(holder);
+}
+
+}  // namespace
