@@ -40,8 +40,11 @@ void WriteName(char* out, std::string_view first, std::string_view second = {},
                std::string_view third = {}) {
     char* end = out;
     for (const std::string_view part : {first, second, third}) {
-        std::memcpy(end, part.data(), part.size());
-        end += part.size();
+        // An empty part may have no data pointer at all, which memcpy must never be given.
+        if (!part.empty()) {
+            std::memcpy(end, part.data(), part.size());
+            end += part.size();
+        }
     }
     *end = '\0';
 }
