@@ -1,0 +1,231 @@
+// The month-calendar unit type hosted by the runtime: a window template places one visible unit,
+// the runtime loads it through the component's library record, reads its lunar names, passes a
+// click in the grid on as the unit's events, and the screen shows the grid's colours.
+#include <gtest/gtest.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "lunar/unit/calendar_unit_data.h"
+#include "lunar/unit/month_calendar_library.h"
+#include "lunar/unit/month_calendar_unit.h"
+#include "platform/gbk_text.h"
+#include "runtime/application.h"
+#include "runtime/heap.h"
+#include "runtime/libraries.h"
+#include "runtime/properties.h"
+#include "runtime/runtime.h"
+#include "runtime/typed_value.h"
+#include "runtime/window_template.h"
+#include "runtime/window_unit.h"
+#include "runtime/windows.h"
+
+namespace {
+
+constexpr rtabi::WindowId kWindow = 0x52010001;
+constexpr rtabi::UnitId kWindowUnit = 0x06010000;
+constexpr rtabi::UnitId kCalendar = 0x16015001;
+
+std::vector<int> g_events;  // the calendar's events, as the bound handlers saw them
+
+// The unit's stored data: 2024-02-10 09:00, lunar grid, default text, bar shown.
+std::vector<std::uint8_t> StoredRecord() {
+    lunar::CalendarUnitData data;
+    data.SetDefaults();
+    data.m_date = platform::MakeDate(2024, 2, 10, 9, 0, 0).value();
+    platform::GlobalMemoryHandle block = data.SaveToGlobalMemory();
+    const auto* bytes = reinterpret_cast<const std::uint8_t*>(platform::LockGlobalMemory(block));
+    std::vector<std::uint8_t> record(bytes, bytes + platform::GlobalMemorySize(block));
+    platform::UnlockGlobalMemory(block);
+    platform::FreeGlobalMemory(block);
+    return record;
+}
+const std::vector<std::uint8_t> kStoredData = StoredRecord();
+
+const runtime::UnitTemplate kUnits[] = {
+    {.id = kCalendar, .type = lunar::kMonthCalendarUnitType, .left = 10, .top = 10, .width = 50,
+     .height = 50, .flags = runtime::kUnitVisible, .storedData = kStoredData},
+};
+const runtime::EventBinding kBindings[] = {
+    {.unit = kCalendar, .event = 0, .handler = [] { g_events.push_back(0); }},
+    {.unit = kCalendar, .event = 2, .handler = [] { g_events.push_back(2); }},
+};
+const runtime::WindowTemplate kTemplate = {
+    .id = kWindow,
+    .window = {.id = kWindowUnit, .type = runtime::kWindowUnitType, .left = 0, .top = 0,
+               .width = 400, .height = 300, .flags = runtime::kUnitVisible},
+    .units = kUnits,
+    .bindings = kBindings,
+};
+const runtime::WindowTemplate* const kWindows[] = {&kTemplate};
+// The lunar component is the program's fourth library, as in the widget's own list.
+const runtime::LibraryEntry kLibraries[] = {
+    {"core", nullptr},
+    {"application interface", nullptr},
+    {"extended interface", nullptr},
+    {"lunar calendar", &lunar::LunarLibraryInfo()},
+};
+
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!done()) {
+        if (std::chrono::steady_clock::now() >= end) {
+            return false;
+        }
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return true;
+}
+
+void PumpFor(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < end);
+}
+
+std::string ReadText(rtabi::PropertyIndex index) {
+    const rtabi::TypedValue value = runtime::ReadUnitProperty(kWindow, kCalendar, index, -1);
+    const char* text = runtime::TextOf(value);
+    std::string utf8 = text != nullptr ? platform::GbkToUtf8(text) : "";
+    runtime::RuntimeFree(text);
+    return utf8;
+}
+
+// The colour at a point of the screen, as the X server holds it.
+wxColour ScreenColourAt(const wxImage& screen, wxPoint point) {
+    return wxColour(screen.GetRed(point.x, point.y), screen.GetGreen(point.x, point.y),
+                    screen.GetBlue(point.x, point.y));
+}
+
+wxImage Screenshot() {
+    wxScreenDC screen;
+    const wxSize size = wxGetDisplaySize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    wxMemoryDC memory(bitmap);
+    memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+    memory.SelectObject(wxNullBitmap);
+    return bitmap.ConvertToImage();
+}
+
+wxColour FromWindowsColour(platform::Colour colour) {
+    return wxColour(platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour));
+}
+
+class MonthCalendarRegistrationTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        lunar::SetGridTodaySource([] {
+            lunar::LunarDate date;
+            date.Set(2000, 1, 1, 0);
+            return date;
+        });
+        runtime::ResetRuntimeState();
+        runtime::InstallGuiRuntime();
+        g_events.clear();
+        runtime::SetProgram({.libraries = kLibraries, .windows = kWindows});
+        runtime::RuntimeInit();
+        runtime::LoadStartWindow(kWindow);
+        runtime::LoadedUnit* loaded = runtime::FindUnit(kWindow, kCalendar);
+        ASSERT_NE(loaded, nullptr);
+        m_unit = dynamic_cast<lunar::MonthCalendarUnit*>(loaded->unit->Window());
+        ASSERT_NE(m_unit, nullptr);
+        m_frame = runtime::FrameOf(runtime::FindUnit(kWindow, kWindowUnit)->unit->Window());
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_TRUE(PumpUntil([&] { return m_unit->IsShownOnScreen(); }));
+        PumpFor(150);
+    }
+
+    void TearDown() override {
+        if (runtime::FindWindow(kWindow) != nullptr) {
+            m_frame->Destroy();
+        }
+        PumpFor(20);
+        runtime::ResetRuntimeState();
+        lunar::SetGridTodaySource(nullptr);
+    }
+
+    // The screen point in the middle of the grid cell showing Gregorian (year, month, day), and
+    // one 4 pixels inside its top-left corner, clear of its text.
+    std::optional<std::pair<wxPoint, wxPoint>> CellPoints(int year, int month, int day) const {
+        const lunar::MonthGrid& grid = m_unit->m_dialog.m_grid;
+        for (int index = 0; index < 42; ++index) {
+            const lunar::LunarDate& cell = grid.m_cells[index].gregorian;
+            if (cell.year == year && cell.month == month && cell.day == day) {
+                const lunar::Rect rect = grid.GetCellRect(index);
+                return std::pair{
+                    grid.ClientToScreen(
+                        wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)),
+                    grid.ClientToScreen(wxPoint(rect.left + 4, rect.top + 4))};
+            }
+        }
+        return std::nullopt;
+    }
+
+    lunar::MonthCalendarUnit* m_unit = nullptr;
+    runtime::TemplateFrame* m_frame = nullptr;
+};
+
+TEST_F(MonthCalendarRegistrationTest, RuntimeCreatesTheUnitAndReadsItsLunarNames) {
+    EXPECT_EQ(ReadText(15), "正月");
+    EXPECT_EQ(ReadText(16), "初一");
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, 9, -1)), 2024);
+    // The unit's own size, whatever the template gave.
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, 2, -1)), 365);
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, 3, -1)), 262);
+    // The first date change came while the window loaded: no handler saw it, its text is set.
+    EXPECT_TRUE(g_events.empty());
+    EXPECT_EQ(ReadText(26), "甲辰年(龙)正月初一 2024-2-10");
+}
+
+TEST_F(MonthCalendarRegistrationTest, ClickInTheGridRaisesDateChangedThenClicked) {
+    const auto points = CellPoints(2024, 2, 20);
+    ASSERT_TRUE(points.has_value());
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(points->first);
+    PumpFor(50);
+    mouse.MouseClick();
+    ASSERT_TRUE(PumpUntil([] { return g_events.size() >= 2; }));
+    PumpFor(50);
+    EXPECT_EQ(g_events, (std::vector<int>{2, 0}));
+    EXPECT_EQ(ReadText(15), "正月");
+    EXPECT_EQ(ReadText(16), "十一");
+    EXPECT_EQ(ReadText(26), "甲辰年(龙)正月十一 2024-2-20");
+
+    // Away from the grid, the clicked day shows as the marked day; the others keep their colours.
+    mouse.MouseMove(m_frame->GetScreenRect().GetBottomRight() + wxPoint(20, 20));
+    PumpFor(200);
+    m_unit->Refresh();
+    m_unit->Update();
+    PumpFor(100);
+    const wxImage screen = Screenshot();
+    const lunar::MonthGrid& grid = m_unit->m_dialog.m_grid;
+    const wxPoint unitOrigin = m_unit->GetScreenPosition();
+
+    EXPECT_EQ(ScreenColourAt(screen, points->second), FromWindowsColour(grid.m_markedColor));
+    const auto ordinary = CellPoints(2024, 2, 21);
+    ASSERT_TRUE(ordinary.has_value());
+    EXPECT_EQ(ScreenColourAt(screen, ordinary->second), FromWindowsColour(grid.m_cellColor));
+    // The selector bar across the top of the unit, the grid's header bar under it.
+    EXPECT_EQ(ScreenColourAt(screen, unitOrigin + wxPoint(170, 2)), wxColour(134, 138, 182));
+    EXPECT_EQ(ScreenColourAt(screen, grid.GetScreenPosition() + wxPoint(2, 2)),
+              FromWindowsColour(grid.m_barColor));
+    // A line between two cells.
+    const lunar::Rect cell = grid.GetCellRect(8);
+    EXPECT_EQ(ScreenColourAt(screen, grid.ClientToScreen(wxPoint(cell.left, cell.top + 10))),
+              FromWindowsColour(grid.m_lineColor));
+}
+
+}  // namespace
