@@ -14,10 +14,11 @@ struct LoadedWindow;
 struct GuiHooks {
     // The runtime's invisible owner window, handed to a window unit's creation as its parent.
     wxWindow* (*ownerWindow)() = nullptr;
-    // Called once every unit of a loading window exists: lay the window out and show it.
-    void (*windowLoaded)(LoadedWindow& window) = nullptr;
-    // Delivers what is queued on the GUI thread; called while events are still held back.
+    // Delivers what is queued on the GUI thread; called once every unit of a loading window
+    // exists, while events are still held back and before the window is shown.
     void (*pumpEvents)() = nullptr;
+    // Then: lay the window out and show it (events still held back).
+    void (*windowLoaded)(LoadedWindow& window) = nullptr;
     // A hosted unit's common properties through its window (geometry, visibility, enabling):
     // read fills what the window knows; apply changes only property `index` from `common`.
     void (*readWindowCommon)(wxWindow* window, CommonProperties& common) = nullptr;

@@ -143,11 +143,13 @@ bool LoadWindow(rtabi::WindowId id) {
             RemoveWindow(id);
             return false;
         }
-        if (hooks.windowLoaded != nullptr) {
-            hooks.windowLoaded(window);
-        }
+        // The queue is pumped before the window is shown, so that what the units queued while
+        // being created is dropped and the first picture on the screen is the completed window.
         if (hooks.pumpEvents != nullptr) {
             hooks.pumpEvents();
+        }
+        if (hooks.windowLoaded != nullptr) {
+            hooks.windowLoaded(window);
         }
         window.loading = false;
     }

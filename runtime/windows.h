@@ -42,8 +42,8 @@ std::vector<LoadedWindow*> LoadedWindows();
 
 // Creates the window of template `window` and then each of its units in template order, with
 // events held back throughout: each unit is created by its type and then given its row's
-// property values in order; then the GUI hook lays the window out and shows it, queued events
-// are pumped (and dropped), hold-back ends, and the window's event 0 is raised before this
+// property values in order; then queued events are pumped (and dropped), the GUI hook lays the
+// window out and shows it, hold-back ends, and the window's event 0 is raised before this
 // returns. False, with nothing left loaded, when the program has no such template, a type is not
 // registered or a creation fails; the units made until then get DestroyWindow(), last first. A window that is already loaded is not loaded again (true).
 bool LoadWindow(rtabi::WindowId window);

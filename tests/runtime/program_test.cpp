@@ -338,6 +338,25 @@ TEST_F(Program, LoadCreatesInTemplateOrderThenRaisesEventZero) {
     EXPECT_FALSE(runtime::FindWindow(kWindow)->loading);
 }
 
+TEST_F(Program, QueueIsPumpedHeldBackThenWindowShownThenEventZero) {
+    runtime::GuiHooks hooks;
+    hooks.pumpEvents = [] {
+        // What a unit queued while being created arrives here and is dropped.
+        runtime::RaiseEvent(kWindow, kLabelA, 0);
+        g_log.push_back("pump, held back " + std::to_string(runtime::EventsHeldBack()));
+    };
+    hooks.windowLoaded = [](runtime::LoadedWindow& window) {
+        g_log.push_back("shown with " + std::to_string(window.units.size()) + " units, held back " +
+                        std::to_string(runtime::EventsHeldBack()));
+    };
+    runtime::SetGuiHooks(hooks);
+    Start();
+    const std::vector<std::string> tail(g_log.end() - 3, g_log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"pump, held back 1", "shown with 4 units, held back 1",
+                                              "event 0 of the window"}));
+    EXPECT_EQ(g_clicks, 0);
+}
+
 TEST_F(Program, HostedCreationGetsTheFourteenArguments) {
     Start();
     ASSERT_EQ(g_creations.size(), 1u);
