@@ -26,8 +26,8 @@ void ReplaceAll(std::string& text, std::string_view code, std::string_view repla
     }
 }
 
-// The number 1..24 of the latest term begun at the given moment of year `year`, or 0 when the
-// moment lies before that year's 小寒 and so after the previous year's 冬至.
+// The number 1..24 of the latest term of the moment's own year begun by that moment, or 0 when
+// the moment lies before that year's 小寒 and so after the previous year's 冬至.
 int LatestBegunTerm(const platform::DateTimeParts& moment) {
     auto year = static_cast<std::uint16_t>(moment.year);
     auto month = static_cast<std::uint16_t>(moment.month);

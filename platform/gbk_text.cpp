@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <memory>
 
 namespace platform {
 namespace {
@@ -27,7 +26,8 @@ public:
     bool Valid() const { return m_cd != reinterpret_cast<iconv_t>(-1); }
 
     // Converts `input`; at a sequence the target cannot take or the source does not hold, calls
-    // `onBad(remaining)`, which appends its stand-in and returns how many input bytes to skip.
+    // `onBad(rest, output)`, which appends its stand-in to `output` and returns how many bytes of
+    // `rest`, the unconverted input, to skip.
     template <typename OnBad>
     std::string Run(std::string_view input, OnBad onBad) {
         std::string output;
