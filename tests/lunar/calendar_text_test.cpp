@@ -60,7 +60,7 @@ TEST(FormatCalendarText, CodesAndFormats) {
         const char* format;
         const char* expected;
     };
-    constexpr std::array<Row, 12> kRows = {{
+    constexpr std::array<Row, 13> kRows = {{
         {2024, 2, 4, "%Y", "甲辰"},         // 立春 day: the new year holds all day
         {2024, 2, 3, "%Y", "癸卯"},
         {2024, 1, 1, "%Y", "癸卯"},         // before 小寒: the previous year's 冬至 has begun
@@ -74,6 +74,8 @@ TEST(FormatCalendarText, CodesAndFormats) {
         {9999, 12, 31, "%Y%S%M%D=%y.%m.%d", "=9999.12.31"},
         // A code that an earlier replacement uncovers is replaced by the later code's pass.
         {1901, 2, 18, "%%Dy", "1901"},
+        // The same in the order of the codes: each pass sees what the one before it uncovered.
+        {1901, 2, 18, "%%YS|%%SM|%%MD|%%Dy", "|||1901"},
     }};
     for (const Row& row : kRows) {
         SCOPED_TRACE(row.format);
@@ -103,9 +105,10 @@ TEST(CyclePillars, YearBeginsAtTheMomentOfStartOfSpring) {
         platform::DATE moment;
         int index;
     };
-    const std::array<Row, 12> kRows = {{
+    const std::array<Row, 13> kRows = {{
         {At(2024, 2, 4, 16, 26, 46), 40},   // 癸卯
         {At(2024, 2, 4, 16, 26, 47), 41},   // 甲辰: a term reached to the second has begun
+        {At(2024, 2, 5, 0, 0, 0), 41},      // a term found walking back has begun, at any hour
         {At(2021, 2, 3, 22, 58, 31), 37},   // 庚子
         {At(2021, 2, 3, 22, 58, 32), 38},   // 辛丑
         {At(2024, 1, 5, 23, 59, 59), 40},

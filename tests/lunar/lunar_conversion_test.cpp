@@ -7,41 +7,10 @@
 #include <string>
 
 #include "lunar/lunar_date.h"
+#include "tests/lunar/test_dates.h"
 
 namespace lunar {
 namespace {
-
-struct Ymd {
-    std::uint16_t year;
-    std::uint16_t month;
-    std::uint16_t day;
-};
-
-bool operator==(Ymd a, Ymd b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day;
-}
-
-void PrintTo(Ymd d, std::ostream* os) {
-    *os << d.year << '-' << d.month << '-' << d.day;
-}
-
-struct Lunar {
-    std::uint16_t year;
-    std::uint16_t month;
-    std::uint16_t day;
-    std::uint8_t leap;
-};
-
-bool operator==(Lunar a, Lunar b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day && a.leap == b.leap;
-}
-
-void PrintTo(Lunar d, std::ostream* os) {
-    *os << "lunar " << d.year << '-' << d.month << '-' << d.day << (d.leap ? " (leap)" : "");
-    if (d.leap > 1) {
-        *os << " leap=" << int{d.leap};
-    }
-}
 
 // Written into outputs before a call, to see whether the call wrote them.
 constexpr Lunar kUntouchedLunar{7777, 77, 77, 77};
@@ -212,16 +181,19 @@ TEST(LunarToGregorianTest, FailsInThreeWays) {
     }
 }
 
-// A day of a 29-day leap month that does not exist fails like a regular month's: the last guess
-// lies right at the gap, on the leap month's last day or on month 3's first.
+// A day of a 29-day leap month that does not exist fails like a regular month's, at the gap after
+// the leap month. Lunar 2023-02-30 of the regular month is 03-21: the walk from the guess 02-30
+// (03-02) reaches it on attempt 19, attempt 20 jumps 31 days on to 04-21 (lunar 3-2), and from
+// attempt 23 on the search swings between 04-20 (lunar 3-1) and 04-19 (leap 2-29, the leap
+// month's last day), where the 100th attempt leaves it.
 TEST(LunarToGregorianTest, MissingDayOfALeapMonthFailsAtTheGap) {
     Ymd out = kUntouchedGregorian;
     EXPECT_FALSE(LunarToGregorian(2023, 2, 30, 1, out.year, out.month, out.day));
+    EXPECT_EQ(out, (Ymd{2023, 4, 19}));
     Lunar last{};
     ASSERT_TRUE(GregorianToLunar(out.year, out.month, out.day, last.year, last.month, last.day,
                                  last.leap));
-    EXPECT_TRUE(last == (Lunar{2023, 2, 29, 1}) || last == (Lunar{2023, 3, 1, 0}))
-        << ::testing::PrintToString(last);
+    EXPECT_EQ(last, (Lunar{2023, 2, 29, 1}));
 }
 
 // The lunar date that follows a given one, from the month lengths.

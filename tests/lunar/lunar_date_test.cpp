@@ -6,23 +6,10 @@
 #include <vector>
 
 #include "lunar/lunar_date.h"
+#include "tests/lunar/test_dates.h"
 
 namespace lunar {
 namespace {
-
-struct Ymd {
-    std::uint16_t year;
-    std::uint16_t month;
-    std::uint16_t day;
-};
-
-bool operator==(Ymd a, Ymd b) {
-    return a.year == b.year && a.month == b.month && a.day == b.day;
-}
-
-void PrintTo(Ymd d, std::ostream* os) {
-    *os << d.year << '-' << d.month << '-' << d.day;
-}
 
 TEST(LunarDateTest, ClearSetAssignAndEquals) {
     LunarDate date;
