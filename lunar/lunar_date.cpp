@@ -146,8 +146,8 @@ void StepOneDay(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day,
         }
         return;
     }
-    // Day 0 (which counts as the last day of the previous month) steps back like day 1 rather than
-    // wrapping around to day 65535.
+    // Day 0, which no caller passes, steps back like day 1, to the previous month's last day,
+    // rather than wrapping round to day 65535.
     if (day > 1) {
         --day;
         return;
