@@ -7,7 +7,6 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
-#include <wx/uiaction.h>
 
 #include <chrono>
 #include <functional>
@@ -174,6 +173,16 @@ protected:
         return std::nullopt;
     }
 
+    // A mouse event at a screen point, handed to the grid as its window would receive it.
+    void SendMouse(wxEventType type, wxPoint screenPoint) {
+        lunar::MonthGrid& grid = m_unit->m_dialog.m_grid;
+        wxMouseEvent event(type);
+        event.SetPosition(grid.ScreenToClient(screenPoint));
+        event.SetEventObject(&grid);
+        event.SetId(grid.GetId());
+        grid.GetEventHandler()->ProcessEvent(event);
+    }
+
     lunar::MonthCalendarUnit* m_unit = nullptr;
     runtime::TemplateFrame* m_frame = nullptr;
 };
@@ -193,10 +202,11 @@ TEST_F(MonthCalendarRegistrationTest, RuntimeCreatesTheUnitAndReadsItsLunarNames
 TEST_F(MonthCalendarRegistrationTest, ClickInTheGridRaisesDateChangedThenClicked) {
     const auto points = CellPoints(2024, 2, 20);
     ASSERT_TRUE(points.has_value());
-    wxUIActionSimulator mouse;
-    mouse.MouseMove(points->first);
-    PumpFor(50);
-    mouse.MouseClick();
+    // The press goes to the grid as window events rather than through the shared pointer, which
+    // other programs on the test screen may be moving at the same time.
+    SendMouse(wxEVT_MOTION, points->first);
+    SendMouse(wxEVT_LEFT_DOWN, points->first);
+    SendMouse(wxEVT_LEFT_UP, points->first);
     ASSERT_TRUE(PumpUntil([] { return g_events.size() >= 2; }));
     PumpFor(50);
     EXPECT_EQ(g_events, (std::vector<int>{2, 0}));
@@ -204,28 +214,50 @@ TEST_F(MonthCalendarRegistrationTest, ClickInTheGridRaisesDateChangedThenClicked
     EXPECT_EQ(ReadText(16), "十一");
     EXPECT_EQ(ReadText(26), "甲辰年(龙)正月十一 2024-2-20");
 
-    // Away from the grid, the clicked day shows as the marked day; the others keep their colours.
-    mouse.MouseMove(m_frame->GetScreenRect().GetBottomRight() + wxPoint(20, 20));
-    PumpFor(200);
-    m_unit->Refresh();
-    m_unit->Update();
-    PumpFor(100);
-    const wxImage screen = Screenshot();
+    // Once the mouse has left, the clicked day shows as the marked day and the others keep their
+    // colours. Another program's window may lie over ours for a moment: raise ours and look again.
+    SendMouse(wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
     const lunar::MonthGrid& grid = m_unit->m_dialog.m_grid;
-    const wxPoint unitOrigin = m_unit->GetScreenPosition();
-
-    EXPECT_EQ(ScreenColourAt(screen, points->second), FromWindowsColour(grid.m_markedColor));
     const auto ordinary = CellPoints(2024, 2, 21);
     ASSERT_TRUE(ordinary.has_value());
-    EXPECT_EQ(ScreenColourAt(screen, ordinary->second), FromWindowsColour(grid.m_cellColor));
-    // The selector bar across the top of the unit, the grid's header bar under it.
-    EXPECT_EQ(ScreenColourAt(screen, unitOrigin + wxPoint(170, 2)), wxColour(134, 138, 182));
-    EXPECT_EQ(ScreenColourAt(screen, grid.GetScreenPosition() + wxPoint(2, 2)),
-              FromWindowsColour(grid.m_barColor));
-    // A line between two cells.
     const lunar::Rect cell = grid.GetCellRect(8);
-    EXPECT_EQ(ScreenColourAt(screen, grid.ClientToScreen(wxPoint(cell.left, cell.top + 10))),
-              FromWindowsColour(grid.m_lineColor));
+    struct Expected {
+        const char* what;
+        wxPoint point;
+        wxColour colour;
+    };
+    const Expected expected[] = {
+        {"marked day", points->second, FromWindowsColour(grid.m_markedColor)},
+        {"ordinary day", ordinary->second, FromWindowsColour(grid.m_cellColor)},
+        {"selector bar", m_unit->GetScreenPosition() + wxPoint(170, 2), wxColour(134, 138, 182)},
+        {"grid header", grid.GetScreenPosition() + wxPoint(2, 2),
+         FromWindowsColour(grid.m_barColor)},
+        {"line between cells", grid.ClientToScreen(wxPoint(cell.left, cell.top + 10)),
+         FromWindowsColour(grid.m_lineColor)},
+    };
+    auto allMatch = [&](const wxImage& screen) {
+        for (const Expected& e : expected) {
+            if (ScreenColourAt(screen, e.point) != e.colour) {
+                return false;
+            }
+        }
+        return true;
+    };
+    wxImage screen;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        m_frame->Raise();
+        m_unit->Refresh();
+        m_unit->Update();
+        PumpFor(100);
+        screen = Screenshot();
+        if (allMatch(screen)) {
+            break;
+        }
+    }
+    for (const Expected& e : expected) {
+        SCOPED_TRACE(e.what);
+        EXPECT_EQ(ScreenColourAt(screen, e.point), e.colour);
+    }
 }
 
 }  // namespace
