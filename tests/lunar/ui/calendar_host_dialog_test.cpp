@@ -410,6 +410,29 @@ TEST_F(CalendarHostDialogTest, ChildModeConsumesClosingInputsAndStaysOpen) {
     ExpectGregorian(*dialog, MakeDate(2024, 5, 1));  // nothing restored
 }
 
+TEST(DialogTemplatesTest, BothTemplatesAndTheirPixelSize) {
+    const lunar::DialogTemplate* child = lunar::FindDialogTemplate("CNCALENDAR_IDD_MONTHCALENDARWND");
+    const lunar::DialogTemplate* popup = lunar::FindDialogTemplate("CNCALENDAR_IDD_POPUPWND");
+    ASSERT_NE(child, nullptr);
+    ASSERT_NE(popup, nullptr);
+    EXPECT_EQ(lunar::FindDialogTemplate("CNCALENDAR_IDD_OTHER"), nullptr);
+    EXPECT_EQ(child->style, 0x40000040u);
+    EXPECT_EQ(popup->style, 0x80000040u);
+    for (const lunar::DialogTemplate* entry : {child, popup}) {
+        EXPECT_EQ(entry->extendedStyle, 0x02000088u);
+        EXPECT_EQ(entry->width, 211);
+        EXPECT_EQ(entry->height, 106);
+        EXPECT_EQ(entry->pointSize, 9);
+        EXPECT_EQ(entry->language, 2052);
+        EXPECT_EQ(Utf8(entry->faceName), "宋体");
+    }
+    // A 9-point face of 6 x 12 pixels: 211 quarters of 6, 106 eighths of 12, rounded.
+    const lunar::DialogBaseUnits base{6, 12};
+    EXPECT_EQ(lunar::DialogUnitsToPixelsX(211, base), 317);
+    EXPECT_EQ(lunar::DialogUnitsToPixelsY(106, base), 159);
+    EXPECT_EQ(lunar::DialogUnitsToPixelsX(-2, base), -3);
+}
+
 TEST(PopupPositionTest, OpensBelowTheBoxAndStaysOnTheScreen) {
     struct Case {
         const char* what;

@@ -482,6 +482,15 @@ TEST_F(MonthCalendarUnitTest, FailedCreationsReturnNothingAndReportNothing) {
     EXPECT_TRUE(m_frame->GetChildren().empty());
 }
 
+TEST_F(MonthCalendarUnitTest, DisabledStyleCreatesADisabledUnit) {
+    auto create = RequestOf<rtabi::CreateUnitOperation>(rtabi::kRequestCreateUnit);
+    wxWindow* unit = create(nullptr, 0, rtabi::kUnitStyleDisabled | rtabi::kUnitStyleTabStop,
+                            m_frame, 9, 0, 0, 0, 0, 0, kWindowId, kUnitId, 0, 0);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_FALSE(unit->IsThisEnabled());
+    EXPECT_EQ(unit->GetId(), 9);
+}
+
 TEST_F(MonthCalendarUnitTest, DestroyingTheWindowReportsOnce) {
     MonthCalendarUnit* unit = CreateSettled();
     unit->Destroy();
