@@ -57,8 +57,8 @@ start_widget() {
   wait_until_completed
 }
 
-# The window is shown before its creation handler has run; the handler's work reaches the screen
-# a moment later. Waits until the time label's corner shows FaceColour (at most 3 s).
+# The window is mapped a moment before it is painted. Waits until the completed window is on the
+# screen: the time label's corner shows FaceColour (at most 3 s).
 wait_until_completed() {
   local position corner
   for _ in $(seq 30); do
