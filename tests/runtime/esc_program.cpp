@@ -1,0 +1,53 @@
+// A small program on the runtime for the process test: one window that Esc closes. It says on
+// standard output when its window is shown and when its clean-up has run.
+#include <cstdio>
+
+#include "runtime/application.h"
+#include "runtime/runtime.h"
+#include "runtime/typed_value.h"
+#include "runtime/window_template.h"
+#include "runtime/window_unit.h"
+
+namespace {
+
+constexpr rtabi::WindowId kWindow = 0x52010001;
+constexpr rtabi::UnitId kWindowUnit = 0x06010000;
+
+const runtime::PropertyValue kWindowValues[] = {
+    {8, runtime::TextValue("esc-window")},
+    {18, runtime::IntValue(1)},
+    {22, runtime::BoolValue(true)},
+};
+const runtime::EventBinding kBindings[] = {
+    {.unit = kWindowUnit, .event = 0, .handler = [] {
+         std::puts("window shown");
+         std::fflush(stdout);
+     }},
+};
+const runtime::WindowTemplate kTemplate = {
+    .id = kWindow,
+    .window = {.id = kWindowUnit, .type = runtime::kWindowUnitType, .width = 120, .height = 90,
+               .flags = runtime::kUnitVisible, .properties = kWindowValues},
+    .bindings = kBindings,
+};
+const runtime::WindowTemplate* const kWindows[] = {&kTemplate};
+
+int Entry()
+{
+    runtime::RuntimeInit();
+    runtime::RegisterCleanup([] {
+        std::puts("clean-up ran");
+        std::fflush(stdout);
+    });
+    runtime::LoadStartWindow(kWindow);
+    runtime::RunMessageLoop();
+    return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    runtime::SetProgram({.libraries = {}, .windows = kWindows});
+    return runtime::RunProgram(argc, argv, Entry);
+}

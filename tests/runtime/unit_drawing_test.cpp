@@ -1,0 +1,288 @@
+// How the built-in units draw: label alignment and word wrap, the picture box's frames, the
+// window's back picture, and font records.
+#include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/gbk_text.h"
+#include "runtime/label_unit.h"
+#include "runtime/log_font.h"
+#include "runtime/picture_box_unit.h"
+#include "runtime/window_unit.h"
+#include "tests/runtime/gui_helpers.h"
+#include "tests/runtime/picture_fixtures.h"
+
+namespace runtime {
+namespace {
+
+using testing::Rgba;
+
+// What a window draws into a memory DC of its size.
+template <typename Window>
+wxImage Drawn(const Window& window)
+{
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        window.Draw(dc);
+    }
+    return bitmap.ConvertToImage();
+}
+
+// The box around the pixels darker than mid grey, or nullopt when there are none.
+std::optional<wxRect> DarkBox(const wxImage& image)
+{
+    int left = image.GetWidth(), top = image.GetHeight(), right = -1, bottom = -1;
+    for (int y = 0; y < image.GetHeight(); ++y)
+        for (int x = 0; x < image.GetWidth(); ++x)
+            if (image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    if (right < 0)
+        return std::nullopt;
+    return wxRect(wxPoint(left, top), wxPoint(right, bottom));
+}
+
+// Rows that hold dark pixels, as bands [first, last].
+std::vector<std::pair<int, int>> DarkRowBands(const wxImage& image)
+{
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < image.GetHeight(); ++y) {
+        bool dark = false;
+        for (int x = 0; x < image.GetWidth() && !dark; ++x)
+            dark = image.GetRed(x, y) + image.GetGreen(x, y) + image.GetBlue(x, y) < 3 * 128;
+        if (!dark)
+            continue;
+        if (!bands.empty() && bands.back().second == y - 1)
+            bands.back().second = y;
+        else
+            bands.emplace_back(y, y);
+    }
+    return bands;
+}
+
+class UnitDrawing : public ::testing::Test {
+protected:
+    void SetUp() override { m_frame = new wxFrame(nullptr, wxID_ANY, "", {0, 0}, {400, 300}); }
+    void TearDown() override { m_frame->Destroy(); }
+
+    wxFrame* m_frame = nullptr;
+};
+
+const wxColour kFace(223, 230, 240);
+
+LabelLook LookOf(const char* caption, int horizontal, int vertical, bool wrap)
+{
+    LabelLook look;
+    look.caption = wxString::FromUTF8(caption);
+    look.font = FontFromLogFont(LogFont{.height = -20}.Face("WenQuanYi Micro Hei"));
+    look.textColour = *wxBLACK;
+    look.backColour = kFace;
+    look.horizontal = horizontal;
+    look.vertical = vertical;
+    look.wordWrap = wrap;
+    return look;
+}
+
+TEST_F(UnitDrawing, LabelFillsItsAreaAndPlacesTheCaptionByItsAlignments)
+{
+    constexpr int kWidth = 120, kHeight = 60;
+    auto* label = new LabelWindow(m_frame, {0, 0}, {kWidth, kHeight});
+    for (int horizontal = 0; horizontal < 3; ++horizontal)
+        for (int vertical = 0; vertical < 3; ++vertical) {
+            SCOPED_TRACE("horizontal " + std::to_string(horizontal) + " vertical " + std::to_string(vertical));
+            label->SetLook(LookOf("WW", horizontal, vertical, false));
+            const wxImage image = Drawn(*label);
+            EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)), kFace);
+            EXPECT_EQ(wxColour(image.GetRed(kWidth - 1, kHeight - 1), image.GetGreen(kWidth - 1, kHeight - 1),
+                               image.GetBlue(kWidth - 1, kHeight - 1)),
+                      kFace);
+            const auto box = DarkBox(image);
+            ASSERT_TRUE(box);
+            const int centreX = box->x + box->width / 2, centreY = box->y + box->height / 2;
+            switch (horizontal) {
+            case 0: EXPECT_LT(box->x, 4); break;
+            case 1: EXPECT_NEAR(centreX, kWidth / 2, 3); break;
+            case 2: EXPECT_GT(box->GetRight(), kWidth - 5); break;
+            }
+            // The glyphs sit inside their line's height: top within the first third, bottom within
+            // the last, centre near the middle.
+            switch (vertical) {
+            case 0: EXPECT_LT(box->y, kHeight / 3); break;
+            case 1: EXPECT_NEAR(centreY, kHeight / 2, 6); break;
+            case 2: EXPECT_GT(box->GetBottom(), kHeight * 2 / 3); break;
+            }
+        }
+}
+
+TEST_F(UnitDrawing, WrappedLabelBreaksLinesFromTheTop)
+{
+    auto* label = new LabelWindow(m_frame, {0, 0}, {60, 120});
+    // "WWW WWW" is wider than 60 pixels at 20 pixels, "WWW" is not; the CR LF ends a paragraph.
+    label->SetLook(LookOf("WWW WWW\r\nW", 0, 2, true));
+    const auto bands = DarkRowBands(Drawn(*label));
+    ASSERT_EQ(bands.size(), 3u);
+    EXPECT_LT(bands[0].first, 10);  // from the top, whatever the vertical alignment says
+    EXPECT_LT(bands[0].second, bands[1].first);
+
+    // Without word wrap the same caption is one line.
+    label->SetLook(LookOf("WWW WWW\r\nW", 0, 1, false));
+    EXPECT_EQ(DarkRowBands(Drawn(*label)).size(), 1u);
+}
+
+TEST(WrapCaption, BreaksAtLineEndsSpacesCjkAndInsideTooLongWords)
+{
+    // Every character is 10 pixels wide.
+    const auto measure = [](const wxString& text) { return static_cast<int>(text.length()) * 10; };
+    const struct {
+        const char* caption;
+        int width;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {"abc def", 70, {"abc def"}},
+        {"abc def", 40, {"abc", "def"}},
+        {"abc  def ghi", 80, {"abc  def", "ghi"}},
+        {"abcdefgh", 30, {"abc", "def", "gh"}},
+        {"a\r\nb", 100, {"a", "b"}},
+        {"a\r\n\r\nb\nc\rd", 100, {"a", "", "b", "c", "d"}},
+        {"正月初一 周五", 20, {"正月", "初一", "周五"}},
+        {"", 50, {""}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.caption) + " in " + std::to_string(c.width));
+        std::vector<wxString> expected;
+        for (const char* line : c.lines)
+            expected.push_back(wxString::FromUTF8(line));
+        EXPECT_EQ(WrapCaption(wxString::FromUTF8(c.caption), c.width, measure), expected);
+    }
+}
+
+// A GIF of three whole-canvas frames in red, green and blue, 2 hundredths each.
+std::vector<std::uint8_t> ThreeColourGif()
+{
+    testing::GifSpec spec{.width = 20, .height = 10,
+                          .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+                          .looping = true, .loopCount = 0, .frames = {}};
+    for (std::uint8_t colour = 1; colour <= 3; ++colour) {
+        testing::GifFrameSpec frame;
+        frame.width = 20;
+        frame.height = 10;
+        frame.indices.assign(200, colour);
+        frame.delayHundredths = 2;
+        frame.disposal = 1;
+        spec.frames.push_back(frame);
+    }
+    return testing::MakeGif(spec);
+}
+
+wxColour CentreOf(const wxImage& image)
+{
+    const int x = image.GetWidth() / 2, y = image.GetHeight() / 2;
+    return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+}
+
+TEST_F(UnitDrawing, AnimatedPictureAdvancesByItsDelaysAndStartsAgain)
+{
+    auto* box = new PictureBoxWindow(m_frame, {0, 0}, {78, 78});
+    box->SetBackColour(kFace);
+    box->SetAnimate(true);
+    box->SetPicture(ThreeColourGif(), 1);
+    ASSERT_EQ(box->Shown().frames.size(), 3u);
+    EXPECT_EQ(box->Shown().width, 78);  // stored at the box's size, stretched
+    EXPECT_EQ(box->Shown().height, 78);
+    EXPECT_TRUE(box->Animating());
+
+    const wxColour colours[] = {*wxRED, *wxGREEN, *wxBLUE};
+    EXPECT_EQ(CentreOf(Drawn(*box)), colours[0]);
+    // The timer moves it on: 1, 2, then 0 again after the last frame.
+    for (const std::size_t next : {1u, 2u, 0u, 1u}) {
+        ASSERT_TRUE(testing::PumpUntil([&] { return box->FrameIndex() == next; }, 2000)) << next;
+        EXPECT_EQ(CentreOf(Drawn(*box)), colours[next]);
+    }
+
+    // Play animation off: the timer stops and the frame stays.
+    box->SetAnimate(false);
+    EXPECT_FALSE(box->Animating());
+}
+
+TEST_F(UnitDrawing, BadPictureBytesLeaveAnEmptyBox)
+{
+    auto* box = new PictureBoxWindow(m_frame, {0, 0}, {30, 20});
+    box->SetBackColour(kFace);
+    box->SetAnimate(true);
+    box->SetPicture(ThreeColourGif(), 1);
+    std::vector<std::uint8_t> bad = ThreeColourGif();
+    bad.resize(bad.size() / 3);  // cut inside the first frame's pixels
+    for (const auto& bytes : {bad, std::vector<std::uint8_t>{'G', 'I', 'F', '8', '9', 'a'},
+                              std::vector<std::uint8_t>(64, 0xFF)}) {
+        box->SetPicture(bytes, 1);
+        EXPECT_TRUE(box->Shown().IsEmpty());
+        EXPECT_FALSE(box->Animating());
+        const wxImage image = Drawn(*box);
+        EXPECT_EQ(CentreOf(image), kFace);
+        EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)), kFace);
+    }
+}
+
+TEST(BackPicture, PlacedCentredAndScaledDownKeepingItsAspect)
+{
+    const struct {
+        wxSize client, picture;
+        wxRect expected;
+    } cases[] = {
+        {{334, 335}, {340, 340}, {0, 0, 334, 334}},   // the clock face inside its dialog frame
+        {{100, 100}, {40, 20}, {30, 40, 40, 20}},     // smaller: centred, not enlarged
+        {{100, 50}, {400, 100}, {0, 12, 100, 25}},    // wider: fits the width
+        {{100, 100}, {0, 10}, {0, 0, 0, 0}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(BackPictureRect(c.client, c.picture), c.expected) << c.picture.x << "x" << c.picture.y;
+    EXPECT_EQ(CentredPosition({800, 600}, {340, 341}), wxPoint(230, 129));
+    EXPECT_EQ(CentredPosition({1024, 768}, {341, 341}), wxPoint(341, 213));
+}
+
+TEST(BackPicture, TranslucentPixelsAreBlendedOverTheBackgroundColour)
+{
+    // Pixels: opaque red, half-transparent black, fully transparent white (all BGRA).
+    const PictureFrame frame{.pixels = {0, 0, 255, 255, 0, 0, 0, 128, 255, 255, 255, 0}, .delayMs = 0};
+    const auto rgb = BlendOverColour(frame, 3, 1, wxColour(200, 100, 50));
+    EXPECT_EQ(rgb, (std::vector<std::uint8_t>{255, 0, 0, 100, 50, 25, 200, 100, 50}));
+}
+
+TEST(LogFontRecord, RoundTripsAndMakesTheFontItDescribes)
+{
+    const std::string face = platform::Utf8ToGbk("微软雅黑");
+    const LogFontBlock block = MakeLogFontBlock(LogFont{.height = -48, .weight = 700, .italic = 1}.Face(face));
+    const std::span<const std::uint8_t> bytes(block.bytes.data() + 8, kLogFontSize);
+    EXPECT_EQ(block.bytes[0], 1);   // byte-data marker
+    EXPECT_EQ(block.bytes[4], 60);  // length
+    EXPECT_EQ(bytes[0], 0xD0);      // -48, little-endian
+    EXPECT_EQ(bytes[3], 0xFF);
+
+    const auto parsed = ParseLogFont(bytes);
+    ASSERT_TRUE(parsed);
+    EXPECT_EQ(parsed->height, -48);
+    EXPECT_EQ(parsed->weight, 700);
+    EXPECT_EQ(parsed->pitchAndFamily, 34);
+    EXPECT_EQ(std::string(parsed->faceName.data()), face);
+    EXPECT_FALSE(ParseLogFont(bytes.first(59)));
+
+    const wxFont font = FontFromLogFont(*parsed);
+    EXPECT_EQ(font.GetFaceName(), wxString::FromUTF8("微软雅黑"));
+    EXPECT_EQ(font.GetNumericWeight(), 700);
+    EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_ITALIC);
+    EXPECT_EQ(font.GetPixelSize().y, 48);
+}
+
+}  // namespace
+}  // namespace runtime

@@ -1,0 +1,477 @@
+// A window loaded from a small template on the test display: its place and frame, the timer,
+// dragging, the image button, Esc, the window commands and a hosted unit type.
+#include <gtest/gtest.h>
+#include <wx/frame.h>
+#include <wx/settings.h>
+#include <wx/uiaction.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <sys/wait.h>
+#include <vector>
+
+#include "abi/library_record.h"
+#include "platform/gbk_text.h"
+#include "platform/global_memory.h"
+#include "runtime/application.h"
+#include "runtime/commands.h"
+#include "runtime/image_button_unit.h"
+#include "runtime/label_unit.h"
+#include "runtime/libraries.h"
+#include "runtime/log_font.h"
+#include "runtime/properties.h"
+#include "runtime/runtime.h"
+#include "runtime/texts.h"
+#include "runtime/typed_value.h"
+#include "runtime/window_commands.h"
+#include "runtime/window_opacity.h"
+#include "runtime/window_unit.h"
+#include "runtime/windows.h"
+#include "tests/runtime/gui_helpers.h"
+#include "tests/runtime/picture_fixtures.h"
+
+namespace runtime {
+namespace {
+
+constexpr rtabi::WindowId kWindow = 0x52010001;
+constexpr rtabi::UnitId kWindowUnit = 0x06010000;
+constexpr rtabi::UnitId kButton = 0x1601592a;
+constexpr rtabi::UnitId kLabel = 0x16012c85;
+constexpr rtabi::UnitId kTimer = 0x16012c7c;
+constexpr rtabi::UnitId kHosted = 0x16015903;
+constexpr std::int32_t kFaceColour = 0xF0E6DF;
+
+// ---- a hosted unit type, as a support library offers one ----
+
+struct HostedCalls {
+    int creates = 0;
+    std::vector<std::uint8_t> data;
+    std::uint32_t style = 0;
+    wxWindow* parent = nullptr;
+    std::int32_t controlId = -1, left = 0, top = 0, width = 0, height = 0;
+    std::int32_t zeros = -1;  // arguments 6, 13 and 14 summed
+    rtabi::WindowId windowId = 0;
+    rtabi::UnitId unitId = 0;
+    std::uint32_t written = 0;
+    rtabi::RuntimeNotifyCallback callback = nullptr;
+};
+HostedCalls g_hosted;
+
+wxWindow* HostedCreate(const std::uint8_t* data, std::int32_t length, std::uint32_t style, wxWindow* parent,
+                       std::int32_t controlId, std::int32_t reserved6, std::int32_t left, std::int32_t top,
+                       std::int32_t width, std::int32_t height, rtabi::WindowId windowId, rtabi::UnitId unitId,
+                       std::int32_t reserved13, std::int32_t reserved14)
+{
+    ++g_hosted.creates;
+    g_hosted.data.assign(data, data + length);
+    g_hosted.style = style;
+    g_hosted.parent = parent;
+    g_hosted.controlId = controlId;
+    g_hosted.zeros = reserved6 + reserved13 + reserved14;
+    g_hosted.left = left;
+    g_hosted.top = top;
+    g_hosted.width = width;
+    g_hosted.height = height;
+    g_hosted.windowId = windowId;
+    g_hosted.unitId = unitId;
+    return new wxWindow(parent, wxID_ANY, {left, top}, {width, height});
+}
+
+// Own property 0 is an int that reads 42; a write of property 1 asks for re-creation.
+std::int32_t HostedWrite(wxWindow*, std::int32_t index, rtabi::PropertyValueCell* cell, std::int32_t*)
+{
+    g_hosted.written = cell->words.low;
+    return index == 1 ? 1 : 0;
+}
+
+std::int32_t HostedRead(wxWindow*, std::int32_t index, rtabi::PropertyValueCell* cell)
+{
+    if (index == 0)
+        cell->words.low = 42;
+    return 1;
+}
+
+platform::GlobalMemoryHandle HostedStoredData(wxWindow*)
+{
+    platform::GlobalMemoryHandle block = platform::AllocGlobalMemory(3);
+    std::memcpy(platform::LockGlobalMemory(block), "new", 3);
+    platform::UnlockGlobalMemory(block);
+    return block;
+}
+
+rtabi::UnitOperation HostedInterface(std::int32_t request)
+{
+    switch (request) {
+    case rtabi::kRequestCreateUnit: return reinterpret_cast<rtabi::UnitOperation>(&HostedCreate);
+    case rtabi::kRequestWriteProperty: return reinterpret_cast<rtabi::UnitOperation>(&HostedWrite);
+    case rtabi::kRequestStoredData: return reinterpret_cast<rtabi::UnitOperation>(&HostedStoredData);
+    case rtabi::kRequestReadProperty: return reinterpret_cast<rtabi::UnitOperation>(&HostedRead);
+    default: return nullptr;
+    }
+}
+
+std::int32_t HostedNotify(std::int32_t code, std::intptr_t p1, std::intptr_t)
+{
+    if (code == rtabi::NotifyHandOverCallback)
+        g_hosted.callback = reinterpret_cast<rtabi::RuntimeNotifyCallback>(p1);
+    return 0;
+}
+
+constexpr rtabi::PropertyRecord kHostedProperties[] = {
+    {.type = rtabi::PropInt}, {.type = rtabi::PropInt},  {.type = rtabi::PropInt},
+    {.type = rtabi::PropInt}, {.type = rtabi::PropText}, {.type = rtabi::PropBool},
+    {.type = rtabi::PropBool}, {.type = rtabi::PropCursor}, {.type = rtabi::PropInt},
+    {.type = rtabi::PropInt},
+};
+const rtabi::DataTypeRecord kHostedType = {.propertyCount = 10, .properties = kHostedProperties,
+                                           .unitInterface = &HostedInterface};
+const rtabi::LibraryInfoRecord kHostedLibrary = {.dataTypeCount = 1, .dataTypes = &kHostedType,
+                                                 .notify = &HostedNotify};
+constexpr rtabi::UnitTypeId kHostedUnitType = 0x00040001;
+
+// ---- the test window ----
+
+struct Counters {
+    int created = 0, clicks = 0, ticks = 0, hostedEvents = 0;
+};
+Counters g_count;
+
+const std::string kTooltip = platform::Utf8ToGbk("降低透明度");
+const std::string kCaption = "11:11";
+const LogFontBlock kLabelFont = MakeLogFontBlock(LogFont{.height = -48}.Face(platform::Utf8ToGbk("微软雅黑")));
+const std::uint8_t kStoredData[] = {'o', 'l', 'd'};
+
+const PropertyValue kWindowValues[] = {
+    {8, TextValue("")},  {9, IntValue(2)},  {10, IntValue(static_cast<std::int32_t>(0xFF000000))},
+    {18, IntValue(1)},   {22, BoolValue(true)}, {26, BoolValue(false)}, {27, BoolValue(true)},
+};
+const PropertyValue kButtonValues[] = {
+    {8, IntValue(0)},           {24, IntValue(kFaceColour)}, {25, IntValue(kFaceColour)},
+    {26, IntValue(kFaceColour)}, {27, IntValue(kFaceColour)}, {28, IntValue(kFaceColour)},
+    {29, IntValue(kFaceColour)}, {33, TextValue(kTooltip.c_str())},
+};
+const PropertyValue kLabelValues[] = {
+    {8, TextValue(kCaption.c_str())}, {15, ByteDataValue(kLabelFont.Address())}, {16, IntValue(0)},
+    {24, IntValue(1)}, {25, BoolValue(false)}, {26, IntValue(1)},
+};
+const PropertyValue kTimerValues[] = {{8, IntValue(0)}};
+
+const UnitTemplate kUnits[] = {
+    {.id = kButton, .type = kImageButtonUnitType, .left = 56, .top = 112, .width = 56, .height = 40,
+     .flags = kUnitVisible | kUnitTabStop, .properties = kButtonValues},
+    {.id = kLabel, .type = kLabelUnitType, .left = 112, .top = 100, .width = 120, .height = 48,
+     .flags = kUnitVisible, .properties = kLabelValues},
+    {.id = kHosted, .type = kHostedUnitType, .left = 10, .top = 20, .width = 30, .height = 40,
+     .flags = kUnitVisible | kUnitTabStop, .storedData = kStoredData},
+    {.id = kTimer, .type = 0x00010020, .left = 272, .top = 264, .width = 56, .height = 56, .flags = 0,
+     .properties = kTimerValues},
+};
+
+const EventBinding kBindings[] = {
+    {.unit = kWindowUnit, .event = 0, .handler = [] { ++g_count.created; }},
+    {.unit = kButton, .event = 0, .handler = [] { ++g_count.clicks; }},
+    {.unit = kTimer, .event = 0, .handler = [] { ++g_count.ticks; }},
+    {.unit = kHosted, .event = 1, .handler = [] { ++g_count.hostedEvents; }},
+};
+
+const WindowTemplate kTemplate = {
+    .id = kWindow,
+    .window = {.id = kWindowUnit, .type = kWindowUnitType, .left = 50, .top = 50, .width = 340, .height = 341,
+               .flags = kUnitVisible, .properties = kWindowValues},
+    .units = kUnits,
+    .bindings = kBindings,
+};
+const WindowTemplate* const kWindows[] = {&kTemplate};
+const LibraryEntry kLibraries[] = {{"core", nullptr}, {"application", nullptr}, {"extended", nullptr},
+                                   {"hosted", &kHostedLibrary}};
+
+class LoadedTemplate : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetRuntimeState();
+        InstallGuiRuntime();
+        g_count = {};
+        g_hosted = {};
+        SetProgram({.libraries = kLibraries, .windows = kWindows});
+        RuntimeInit();
+        LoadStartWindow(kWindow);
+        m_frame = FrameOf(FindUnit(kWindow, kWindowUnit)->unit->Window());
+        ASSERT_NE(m_frame, nullptr);
+        testing::PumpUntil([&] { return m_frame->IsShownOnScreen(); });
+        testing::PumpFor(100);
+    }
+
+    void TearDown() override
+    {
+        if (FindWindow(kWindow) != nullptr)
+            m_frame->Destroy();
+        testing::PumpFor(20);
+        ResetRuntimeState();
+    }
+
+    wxWindow* UnitWindow(rtabi::UnitId unit) { return FindUnit(kWindow, unit)->unit->Window(); }
+
+    std::int32_t ReadInt(rtabi::UnitId unit, rtabi::PropertyIndex index)
+    {
+        return IntOf(ReadUnitProperty(kWindow, unit, index, -1));
+    }
+
+    TemplateFrame* m_frame = nullptr;
+};
+
+TEST_F(LoadedTemplate, WindowIsCentredWithItsFrameAndCreatedEventAfterLoading)
+{
+    // (800 - 340) / 2, (600 - 341) / 2 on the 800 x 600 test screen.
+    EXPECT_EQ(m_frame->GetScreenPosition(), wxPoint(230, 129));
+    EXPECT_EQ(m_frame->GetSize(), wxSize(340, 341));
+    EXPECT_EQ(ReadInt(kWindowUnit, 0), 230);
+    EXPECT_EQ(ReadInt(kWindowUnit, 1), 129);
+    // The client area is the window less a 3-pixel dialog frame; units lie in it.
+    EXPECT_EQ(m_frame->Client().GetRect(), wxRect(3, 3, 334, 335));
+    EXPECT_EQ(UnitWindow(kLabel)->GetScreenPosition(), wxPoint(230 + 3 + 112, 129 + 3 + 100));
+    EXPECT_EQ(ReadInt(kLabel, 2), 120);
+    EXPECT_EQ(g_count.created, 1);
+    // Stored-only values read back as written.
+    EXPECT_EQ(ReadInt(kWindowUnit, 18), 1);
+    EXPECT_EQ(ReadInt(kWindowUnit, 27), 1);
+}
+
+TEST_F(LoadedTemplate, LabelTakesCaptionFontAndColourWrites)
+{
+    auto* label = dynamic_cast<LabelWindow*>(UnitWindow(kLabel));
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->Look().caption, "11:11");
+    EXPECT_EQ(label->Look().font.GetPixelSize().y, 48);
+    EXPECT_EQ(label->Look().backColour, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+
+    const std::string day = platform::Utf8ToGbk("周五 02-10");
+    WriteUnitProperty(kWindow, kLabel, 8, -1, TextValue(day.c_str()));
+    WriteUnitProperty(kWindow, kLabel, 17, -1, IntValue(kFaceColour));
+    EXPECT_EQ(label->Look().caption, wxString::FromUTF8("周五 02-10"));
+    EXPECT_EQ(label->Look().backColour, wxColour(223, 230, 240));
+    const rtabi::TypedValue caption = ReadUnitProperty(kWindow, kLabel, 8, -1);
+    EXPECT_EQ(TextView(TextOf(caption)), day);
+    RuntimeFree(TextOf(caption));
+}
+
+TEST_F(LoadedTemplate, TimerTicksEveryIntervalStopsAtZeroAndKeepsItsPhaseOnTheSameValue)
+{
+    EXPECT_EQ(g_count.ticks, 0);  // interval 0 in the template: stopped
+    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(50));
+    testing::PumpFor(420);
+    EXPECT_GE(g_count.ticks, 4);
+    EXPECT_LE(g_count.ticks, 9);
+
+    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(0));
+    int ticks = g_count.ticks;
+    testing::PumpFor(200);
+    EXPECT_EQ(g_count.ticks, ticks);
+
+    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(-5));  // counts as 0
+    EXPECT_EQ(ReadInt(kTimer, 8), 0);
+    testing::PumpFor(150);
+    EXPECT_EQ(g_count.ticks, ticks);
+
+    // Writing the running interval again does not restart it: the tick due at 300 ms comes.
+    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(300));
+    testing::PumpFor(150);
+    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(300));
+    testing::PumpFor(230);
+    EXPECT_EQ(g_count.ticks, ticks + 1);
+}
+
+// Presses the left button at a screen point, moves by (dx, dy) in steps and releases it.
+void DragAt(wxPoint start, int dx, int dy)
+{
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(start);
+    testing::PumpFor(50);
+    mouse.MouseDown();
+    testing::PumpFor(50);
+    for (int step = 1; step <= 4; ++step) {
+        mouse.MouseMove(start + wxPoint(dx * step / 4, dy * step / 4));
+        testing::PumpFor(40);
+    }
+    mouse.MouseUp();
+    testing::PumpFor(100);
+}
+
+TEST_F(LoadedTemplate, DragOnALabelMovesTheWindowAndAPressOnTheButtonClicksIt)
+{
+    const wxPoint start = m_frame->GetScreenPosition();
+    const wxPoint label = UnitWindow(kLabel)->GetScreenRect().GetPosition() + wxPoint(60, 24);
+    DragAt(label, 40, 30);
+    EXPECT_EQ(m_frame->GetScreenPosition(), start + wxPoint(40, 30));
+
+    const wxPoint moved = m_frame->GetScreenPosition();
+    const wxPoint button = UnitWindow(kButton)->GetScreenRect().GetPosition() + wxPoint(28, 20);
+    DragAt(button, 30, 0);  // released outside: no click, no move
+    EXPECT_EQ(m_frame->GetScreenPosition(), moved);
+    EXPECT_EQ(g_count.clicks, 0);
+
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(button);
+    testing::PumpFor(50);
+    mouse.MouseClick();
+    testing::PumpUntil([] { return g_count.clicks == 1; }, 1000);
+    EXPECT_EQ(g_count.clicks, 1);
+    EXPECT_EQ(m_frame->GetScreenPosition(), moved);
+}
+
+TEST_F(LoadedTemplate, ImageButtonShowsItsTooltipText)
+{
+    EXPECT_EQ(UnitWindow(kButton)->GetToolTipText(), wxString::FromUTF8("降低透明度"));
+    const std::string other = platform::Utf8ToGbk("提高");
+    WriteUnitProperty(kWindow, kButton, 33, -1, TextValue(other.c_str()));
+    EXPECT_EQ(UnitWindow(kButton)->GetToolTipText(), wxString::FromUTF8("提高"));
+    WriteUnitProperty(kWindow, kButton, 33, -1, TextValue(""));
+    EXPECT_TRUE(UnitWindow(kButton)->GetToolTipText().empty());
+}
+
+TEST_F(LoadedTemplate, EscClosesTheWindowAndTheRuntimeForgetsIt)
+{
+    UnitWindow(kButton)->SetFocus();
+    testing::PumpFor(50);
+    wxUIActionSimulator keys;
+    keys.Char(WXK_ESCAPE);
+    ASSERT_TRUE(testing::PumpUntil([] { return FindWindow(kWindow) == nullptr; }, 2000));
+    EXPECT_TRUE(LoadedWindows().empty());
+}
+
+TEST_F(LoadedTemplate, WindowCommandsGiveHandlesOpacityAndOutline)
+{
+    rtabi::TypedValue result;
+    rtabi::TypedValue windowUnit = UnitValue(kWindowUnitType, kWindow, kWindowUnit);
+    CallCommand(kCoreLibrary, kWindowHandleOf, &result, 1, &windowUnit);
+    const std::int32_t handle = IntOf(result);
+    EXPECT_GT(handle, 0);
+    EXPECT_EQ(WindowOfHandle(handle), m_frame);
+    CallCommand(kCoreLibrary, kWindowHandleOf, &result, 1, &windowUnit);
+    EXPECT_EQ(IntOf(result), handle);  // the same window keeps its handle
+    rtabi::TypedValue timer = UnitValue(0x00010020, kWindow, kTimer);
+    CallCommand(kCoreLibrary, kWindowHandleOf, &result, 1, &timer);
+    EXPECT_EQ(IntOf(result), 0);
+
+    // Opacity: not layered before the first call; a level outside 0..255 or missing counts as 255.
+    EXPECT_EQ(WindowOpacityProperty(*m_frame), -1);
+    const struct {
+        std::int32_t count, level;
+        std::int64_t property;
+    } levels[] = {{2, 230, 0xE6E6E6E6}, {2, 30, 0x1E1E1E1E}, {2, 280, 0xFFFFFFFF}, {2, 5, 0x05050505},
+                  {1, 0, 0xFFFFFFFF}, {2, -1, 0xFFFFFFFF}};
+    for (const auto& l : levels) {
+        rtabi::TypedValue args[2] = {IntValue(handle), IntValue(l.level)};
+        CallCommand(kApplicationInterfaceLibrary, kSetWindowTransparency, &result, l.count, args);
+        testing::PumpFor(20);
+        EXPECT_EQ(WindowOpacityProperty(*m_frame), l.property) << l.count << " " << l.level;
+    }
+    rtabi::TypedValue unknown[2] = {IntValue(handle + 100), IntValue(10)};
+    CallCommand(kApplicationInterfaceLibrary, kSetWindowTransparency, &result, 2, unknown);
+    EXPECT_EQ(WindowOpacityProperty(*m_frame), 0xFFFFFFFF);
+
+    // Outline: a picture with a kept square gives true; bytes that are no picture give false.
+    std::vector<testing::Rgba> pixels(340 * 341, {255, 255, 255, 255});
+    for (int y = 100; y < 200; ++y)
+        for (int x = 100; x < 200; ++x)
+            pixels[static_cast<std::size_t>(y * 340 + x)] = {68, 68, 68, 255};
+    void* picture = NewByteData(testing::MakePng(340, 341, pixels));
+    rtabi::TypedValue shapeArgs[3] = {windowUnit, ByteDataValue(picture), IntValue(0xFFFFFF)};
+    CallCommand(kCoreLibrary, kSetWindowShapeFromPicture, &result, 3, shapeArgs);
+    EXPECT_EQ(result.type, rtabi::kValueBool);
+    EXPECT_EQ(result.low, 1u);
+    RuntimeFree(picture);
+    const std::uint8_t junk[] = {1, 2, 3, 4};
+    void* bad = NewByteData(junk);
+    shapeArgs[1] = ByteDataValue(bad);
+    CallCommand(kCoreLibrary, kSetWindowShapeFromPicture, &result, 3, shapeArgs);
+    EXPECT_EQ(result.low, 0u);
+    RuntimeFree(bad);
+}
+
+TEST_F(LoadedTemplate, HostedUnitGetsItsCreationArgumentsAndAnswersThroughItsRequests)
+{
+    ASSERT_NE(g_hosted.callback, nullptr);
+    EXPECT_EQ(g_hosted.creates, 1);
+    EXPECT_EQ(g_hosted.data, (std::vector<std::uint8_t>{'o', 'l', 'd'}));
+    EXPECT_EQ(g_hosted.parent, FindUnit(kWindow, kWindowUnit)->unit->Window());
+    EXPECT_EQ(g_hosted.parent, &m_frame->Client());
+    EXPECT_EQ(g_hosted.controlId, 3);
+    EXPECT_NE(g_hosted.style & rtabi::kUnitStyleTabStop, 0u);
+    EXPECT_EQ(g_hosted.zeros, 0);
+    EXPECT_EQ(wxRect(g_hosted.left, g_hosted.top, g_hosted.width, g_hosted.height), wxRect(10, 20, 30, 40));
+    EXPECT_EQ(g_hosted.windowId, kWindow);
+    EXPECT_EQ(g_hosted.unitId, kHosted);
+
+    // Common properties through the unit's window; its own through requests 6 and 4.
+    EXPECT_EQ(ReadInt(kHosted, 0), 10);
+    EXPECT_EQ(ReadInt(kHosted, 3), 40);
+    EXPECT_TRUE(UnitWindow(kHosted)->IsShown());
+    WriteUnitProperty(kWindow, kHosted, 0, -1, IntValue(15));
+    EXPECT_EQ(UnitWindow(kHosted)->GetPosition().x, 15);
+    EXPECT_EQ(ReadInt(kHosted, 8), 42);
+    WriteUnitProperty(kWindow, kHosted, 8, -1, IntValue(7));
+    EXPECT_EQ(g_hosted.written, 7u);
+    EXPECT_EQ(g_hosted.creates, 1);
+
+    // An event raised through the callback runs the bound handler before the call returns.
+    rtabi::EventNotifyRecord record{.windowId = kWindow, .unitId = kHosted, .eventIndex = 1};
+    g_hosted.callback(rtabi::NotifyEvent, reinterpret_cast<std::intptr_t>(&record), 0);
+    EXPECT_EQ(g_count.hostedEvents, 1);
+
+    // A write answered with 1 re-creates the unit from its stored data.
+    WriteUnitProperty(kWindow, kHosted, 9, -1, IntValue(1));
+    EXPECT_EQ(g_hosted.creates, 2);
+    EXPECT_EQ(g_hosted.data, (std::vector<std::uint8_t>{'n', 'e', 'w'}));
+    EXPECT_EQ(g_hosted.parent, &m_frame->Client());
+}
+
+// Runs a shell command and gives its first line of output, without the line end.
+std::string FirstLineOf(const std::string& command)
+{
+    FILE* pipe = popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return {};
+    char line[256] = {};
+    const bool read = std::fgets(line, sizeof line, pipe) != nullptr;
+    pclose(pipe);
+    std::string text = read ? line : "";
+    if (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return text;
+}
+
+// The small program of runtime_esc_program: its window closes on Esc, and the process ends with
+// exit code 0 after its clean-up has run.
+TEST(RuntimeProgram, EscClosesTheWindowAndTheProcessExitsWithZero)
+{
+    const std::string command = std::string("timeout 30 ") + RUNTIME_ESC_PROGRAM;
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, child), nullptr);
+    EXPECT_STREQ(line, "window shown\n");
+
+    // The window as the X server knows it, once it is mapped.
+    std::string window;
+    for (int attempt = 0; attempt < 50 && window.empty(); ++attempt) {
+        window = FirstLineOf("xdotool search --onlyvisible --name '^esc-window$' 2>/dev/null");
+        if (window.empty())
+            testing::PumpFor(100);
+    }
+    ASSERT_FALSE(window.empty());
+    EXPECT_EQ(std::system(("xdotool windowfocus " + window + " sleep 0.2 key Escape").c_str()), 0);
+
+    std::string rest;
+    while (std::fgets(line, sizeof line, child) != nullptr)
+        rest += line;
+    const int status = pclose(child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);  // not 124: timeout did not have to end it
+    EXPECT_EQ(rest, "clean-up ran\n");
+}
+
+}  // namespace
+}  // namespace runtime
