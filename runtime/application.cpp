@@ -3,6 +3,7 @@
 #include <wx/app.h>
 #include <wx/msgdlg.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "runtime/builtin_unit.h"
@@ -103,6 +104,9 @@ int RunProgram(int argc, char** argv, ProgramEntryFunction entry)
 {
     // Before the toolkit starts: its text renderer reads the font configuration once.
     RegisterFontAliases();
+    // Nothing here draws with OpenGL; without this the toolkit probes GL visuals at start-up and
+    // maps a software renderer's tens of megabytes for nothing. A value set from outside stays.
+    setenv("GDK_GL", "disable", 0);
     wxApp::SetInstance(new RuntimeApp(entry));
     return wxEntry(argc, argv);
 }

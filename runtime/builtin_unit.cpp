@@ -1,6 +1,15 @@
 #include "runtime/builtin_unit.h"
 
+#include <wx/settings.h>
+
 namespace runtime {
+
+void SetFixedAttributes(wxWindow& window)
+{
+    window.SetOwnFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    window.SetOwnForegroundColour(*wxBLACK);
+    window.SetOwnBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
+}
 
 void ReadWindowCommon(wxWindow* window, CommonProperties& common)
 {

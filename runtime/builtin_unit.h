@@ -13,6 +13,10 @@
 
 namespace runtime {
 
+// Gives a window of ours its own font and colours, so that drawing never asks the toolkit's
+// theme for defaults (it would on every paint).
+void SetFixedAttributes(wxWindow& window);
+
 // Common properties 0..3, 5 and 6 read from and applied to a unit window (positions relative to
 // its parent's client area). The hosted unit types get the same through the GUI hooks.
 void ReadWindowCommon(wxWindow* window, CommonProperties& common);

@@ -147,6 +147,7 @@ ImageButtonWindow::ImageButtonWindow(wxWindow* parent, wxPoint position, wxSize 
       m_unitId(unitId)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetFixedAttributes(*this);
     m_look.font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     Bind(wxEVT_PAINT, &ImageButtonWindow::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &ImageButtonWindow::OnLeftDown, this);

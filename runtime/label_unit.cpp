@@ -179,6 +179,7 @@ LabelWindow::LabelWindow(wxWindow* parent, wxPoint position, wxSize size)
     : wxWindow(parent, wxID_ANY, position, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetFixedAttributes(*this);
     m_look.font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
     m_look.textColour = *wxBLACK;
     m_look.backColour = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);

@@ -70,6 +70,7 @@ PictureBoxWindow::PictureBoxWindow(wxWindow* parent, wxPoint position, wxSize si
       m_timer(*this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetFixedAttributes(*this);
     Bind(wxEVT_PAINT, &PictureBoxWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &PictureBoxWindow::OnSize, this);
     Bind(wxEVT_LEFT_DOWN, &PictureBoxWindow::OnLeftDown, this);
@@ -79,6 +80,7 @@ PictureBoxWindow::PictureBoxWindow(wxWindow* parent, wxPoint position, wxSize si
 void PictureBoxWindow::SetBackColour(wxColour colour)
 {
     m_colour = colour;
+    m_bitmaps.clear();
     Refresh();
 }
 
@@ -99,6 +101,7 @@ void PictureBoxWindow::Decode()
 {
     const wxSize size = GetClientSize();
     m_picture = m_mode == 1 ? DecodePictureScaled(m_bytes, size.x, size.y) : DecodePicture(m_bytes);
+    m_bitmaps.clear();
     m_frame = 0;
     Restart();
     Refresh();
@@ -128,11 +131,24 @@ void PictureBoxWindow::Draw(wxDC& dc) const
     dc.DrawRectangle(0, 0, size.x, size.y);
     if (m_frame >= m_picture.frames.size())
         return;
-    const std::vector<std::uint8_t> rgb =
-        BlendOverColour(m_picture.frames[m_frame], m_picture.width, m_picture.height, m_colour);
-    wxImage image(m_picture.width, m_picture.height);
-    std::copy(rgb.begin(), rgb.end(), image.GetData());
-    dc.DrawBitmap(wxBitmap(image), 0, 0);
+    dc.DrawBitmap(FrameBitmap(m_frame), 0, 0);
+}
+
+const wxBitmap& PictureBoxWindow::FrameBitmap(std::size_t index) const
+{
+    // Each frame is blended over the background colour once and kept as drawn; a new picture or
+    // colour starts afresh.
+    if (m_bitmaps.size() != m_picture.frames.size())
+        m_bitmaps.assign(m_picture.frames.size(), wxNullBitmap);
+    wxBitmap& bitmap = m_bitmaps[index];
+    if (!bitmap.IsOk()) {
+        const std::vector<std::uint8_t> rgb =
+            BlendOverColour(m_picture.frames[index], m_picture.width, m_picture.height, m_colour);
+        wxImage image(m_picture.width, m_picture.height);
+        std::copy(rgb.begin(), rgb.end(), image.GetData());
+        bitmap = wxBitmap(image);
+    }
+    return bitmap;
 }
 
 void PictureBoxWindow::OnPaint(wxPaintEvent&)

@@ -54,6 +54,7 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void Decode();
     void Restart();
+    const wxBitmap& FrameBitmap(std::size_t index) const;
 
     class FrameTimer final : public wxTimer {
     public:
@@ -69,6 +70,7 @@ private:
     std::int32_t m_mode = 0;
     bool m_animate = false;
     Picture m_picture;
+    mutable std::vector<wxBitmap> m_bitmaps;  // the frames as drawn, made when first shown
     std::size_t m_frame = 0;
     FrameTimer m_timer;
 };

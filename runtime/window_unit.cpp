@@ -163,6 +163,7 @@ ClientSurface::ClientSurface(TemplateFrame& frame)
       m_frame(frame)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetFixedAttributes(*this);
     Bind(wxEVT_PAINT, &ClientSurface::OnPaint, this);
     Bind(wxEVT_SIZE, &ClientSurface::OnSize, this);
     Bind(wxEVT_LEFT_DOWN, &ClientSurface::OnLeftDown, this);
@@ -238,6 +239,7 @@ TemplateFrame::TemplateFrame(rtabi::WindowId windowId, wxWindow* owner, wxPoint 
       m_drag(*this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetFixedAttributes(*this);
     Bind(wxEVT_PAINT, &TemplateFrame::OnPaint, this);
     Bind(wxEVT_SIZE, &TemplateFrame::OnSize, this);
     Bind(wxEVT_CHAR_HOOK, &TemplateFrame::OnCharHook, this);
@@ -275,6 +277,11 @@ void TemplateFrame::OnPaint(wxPaintEvent&)
     // A raised edge: light and highlight above and to the left, dark shadow and shadow below and
     // to the right, then the button face.
     wxPaintDC dc(this);
+    // A repaint of the client area or a unit reaches the frame too; only its edge is the frame's.
+    wxRegion edge = GetUpdateRegion();
+    edge.Subtract(m_client->GetRect());
+    if (edge.IsEmpty())
+        return;
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.Clear();
     const wxSize size = GetSize();
