@@ -1,6 +1,8 @@
-// A small program on the runtime for the process test: one window that Esc closes. It says on
-// standard output when its window is shown and when its clean-up has run.
+// A small program on the runtime for the process tests: one window that Esc closes. It says on
+// standard output when its window is shown and when its clean-up has run. Started with
+// "--missing-window" it asks for a start window that its definition lacks instead.
 #include <cstdio>
+#include <cstring>
 
 #include "runtime/application.h"
 #include "runtime/runtime.h"
@@ -32,6 +34,8 @@ const runtime::WindowTemplate kTemplate = {
 };
 const runtime::WindowTemplate* const kWindows[] = {&kTemplate};
 
+bool g_missingWindow = false;
+
 int Entry()
 {
     runtime::RuntimeInit();
@@ -39,7 +43,7 @@ int Entry()
         std::puts("clean-up ran");
         std::fflush(stdout);
     });
-    runtime::LoadStartWindow(kWindow);
+    runtime::LoadStartWindow(g_missingWindow ? kWindow + 1 : kWindow);
     runtime::RunMessageLoop();
     return 0;
 }
@@ -48,6 +52,7 @@ int Entry()
 
 int main(int argc, char** argv)
 {
+    g_missingWindow = argc > 1 && std::strcmp(argv[1], "--missing-window") == 0;
     runtime::SetProgram({.libraries = {}, .windows = kWindows});
     return runtime::RunProgram(argc, argv, Entry);
 }

@@ -443,6 +443,22 @@ std::string FirstLineOf(const std::string& command)
     return text;
 }
 
+// The X window of a mapped window named `name`, or "" after about five seconds. Names are
+// compared whole, outside xdotool's patterns, which do not match every UTF-8 name.
+std::string MappedWindowNamed(const std::string& name)
+{
+    const std::string search = "for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do "
+                               "[ \"$(xdotool getwindowname $w 2>/dev/null)\" = '" + name +
+                               "' ] && echo $w; done";
+    std::string window;
+    for (int attempt = 0; attempt < 50 && window.empty(); ++attempt) {
+        window = FirstLineOf(search);
+        if (window.empty())
+            testing::PumpFor(100);
+    }
+    return window;
+}
+
 // The small program of runtime_esc_program: its window closes on Esc, and the process ends with
 // exit code 0 after its clean-up has run.
 TEST(RuntimeProgram, EscClosesTheWindowAndTheProcessExitsWithZero)
@@ -454,13 +470,7 @@ TEST(RuntimeProgram, EscClosesTheWindowAndTheProcessExitsWithZero)
     ASSERT_NE(std::fgets(line, sizeof line, child), nullptr);
     EXPECT_STREQ(line, "window shown\n");
 
-    // The window as the X server knows it, once it is mapped.
-    std::string window;
-    for (int attempt = 0; attempt < 50 && window.empty(); ++attempt) {
-        window = FirstLineOf("xdotool search --onlyvisible --name '^esc-window$' 2>/dev/null");
-        if (window.empty())
-            testing::PumpFor(100);
-    }
+    const std::string window = MappedWindowNamed("esc-window");
     ASSERT_FALSE(window.empty());
     EXPECT_EQ(std::system(("xdotool windowfocus " + window + " sleep 0.2 key Escape").c_str()), 0);
 
@@ -471,6 +481,31 @@ TEST(RuntimeProgram, EscClosesTheWindowAndTheProcessExitsWithZero)
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);  // not 124: timeout did not have to end it
     EXPECT_EQ(rest, "clean-up ran\n");
+}
+
+// A start window that cannot be loaded: the error box titled "错误" is shown, and once it is
+// dismissed the process ends with exit code -1 without its clean-up, leaving the message on
+// standard error.
+TEST(RuntimeProgram, RuntimeErrorShowsItsBoxAndEndsWithMinusOne)
+{
+    const std::string command =
+        std::string("timeout 30 ") + RUNTIME_ESC_PROGRAM + " --missing-window 2>&1";
+    FILE* child = popen(command.c_str(), "r");
+    ASSERT_NE(child, nullptr);
+    char line[256] = {};
+    ASSERT_NE(std::fgets(line, sizeof line, child), nullptr);
+    EXPECT_STREQ(line, "错误: 运行时出错! 载入启动窗口失败\n");
+
+    const std::string box = MappedWindowNamed("错误");
+    ASSERT_FALSE(box.empty());
+    EXPECT_EQ(std::system(("xdotool windowfocus " + box + " sleep 0.2 key Return").c_str()), 0);
+    std::string rest;
+    while (std::fgets(line, sizeof line, child) != nullptr)
+        rest += line;
+    const int status = pclose(child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    EXPECT_EQ(rest.find("clean-up ran"), std::string::npos);
 }
 
 }  // namespace
