@@ -24,6 +24,11 @@ namespace {
 // allocate gigabytes.
 constexpr std::size_t kMaxPixels = std::size_t{1} << 26;  // 8192 x 8192
 
+// An animation is bounded as a whole as well: its stored frames together hold at most kMaxPixels,
+// and composing it touches at most this many canvas pixels, so that a small file with a large
+// screen and many tiny frames can neither exhaust memory nor hold the GUI thread for minutes.
+constexpr std::size_t kMaxComposedPixels = std::size_t{1} << 28;
+
 bool SizeAcceptable(long width, long height)
 {
     return width > 0 && height > 0 && static_cast<std::size_t>(width) * height <= kMaxPixels;
@@ -36,12 +41,24 @@ struct FrameSink {
     bool scale = false;
     Picture* picture = nullptr;
 
-    void Add(const std::vector<std::uint8_t>& canvas, int canvasWidth, int canvasHeight, int delayMs)
+    std::size_t storedPixels = 0;    // of every frame added so far
+    std::size_t composedPixels = 0;  // canvas pixels of every frame added so far
+
+    // False, and nothing added, once the frame would take the picture past either limit.
+    bool Add(const std::vector<std::uint8_t>& canvas, int canvasWidth, int canvasHeight, int delayMs)
     {
+        const std::size_t stored = scale ? static_cast<std::size_t>(width) * height
+                                         : static_cast<std::size_t>(canvasWidth) * canvasHeight;
+        const std::size_t composed = static_cast<std::size_t>(canvasWidth) * canvasHeight;
+        if (storedPixels + stored > kMaxPixels || composedPixels + composed > kMaxComposedPixels)
+            return false;
+        storedPixels += stored;
+        composedPixels += composed;
         PictureFrame frame;
         frame.delayMs = delayMs;
         frame.pixels = scale ? ScalePixels(canvas, canvasWidth, canvasHeight, width, height) : canvas;
         picture->frames.push_back(std::move(frame));
+        return true;
     }
 };
 
@@ -67,8 +84,7 @@ bool DecodePng(std::span<const std::uint8_t> bytes, FrameSink& sink, int& width,
         return false;
     width = static_cast<int>(image.width);
     height = static_cast<int>(image.height);
-    sink.Add(pixels, width, height, 0);
-    return true;
+    return sink.Add(pixels, width, height, 0);
 }
 
 // ---- JPEG: libjpeg; its errors jump back here instead of ending the process ----
@@ -170,8 +186,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, FrameSink& sink, int& width
     std::vector<std::uint8_t> line;
     if (!DecodeJpegInto(bytes, pixels, line, width, height))
         return false;
-    sink.Add(pixels, width, height, 0);
-    return true;
+    return sink.Add(pixels, width, height, 0);
 }
 
 // ---- GIF: giflib, read record by record so that only one canvas is ever at full size ----
@@ -332,7 +347,8 @@ bool DecodeGif(std::span<const std::uint8_t> bytes, FrameSink& sink, Picture& pi
         }
 
         const int delayMs = control.delayHundredths > 0 ? control.delayHundredths * 10 : kDefaultFrameDelayMs;
-        sink.Add(canvas, width, height, delayMs);
+        if (!sink.Add(canvas, width, height, delayMs))
+            return false;  // the animation as a whole is too large: refused like a too-large screen
         pendingDisposal = control.disposal;
         pendingLeft = desc.Left;
         pendingTop = desc.Top;

@@ -1,0 +1,78 @@
+// Pictures that lie about their size: a few bytes of header may claim a screen of up to the
+// decoder's limit, and an animation may repeat tiny frames on it. Whatever the claim, decoding
+// stays within a bounded amount of memory and work: such a picture is refused as a whole.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "runtime/picture.h"
+
+namespace runtime {
+namespace {
+
+// A GIF89a with a screen of width x height and `frames` frames of one pixel each at (0, 0), all
+// drawn from a two-colour global table.
+std::vector<std::uint8_t> TinyFramesOnAScreen(int width, int height, int frames) {
+    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a',
+                                     static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
+                                     static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
+                                     0x80, 0, 0,           // global table of 2 colours
+                                     0, 0, 0, 255, 255, 255};
+    for (int i = 0; i < frames; ++i) {
+        // Image descriptor (1 x 1 at 0, 0), LZW minimum code size 2, one data block, terminator.
+        gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00});
+    }
+    gif.push_back(0x3B);
+    return gif;
+}
+
+TEST(BadPicture, ATinyAnimationClaimingAHugeScreenIsRefusedAsAWhole) {
+    struct Case {
+        const char* name;
+        int width, height, frames;
+        bool accepted;
+    };
+    // The screen limit is 8192 x 8192 for one picture; the stored frames of an animation share
+    // that limit, and composing it may touch at most four such screens.
+    const Case cases[] = {
+        {"one frame on the largest screen", 8192, 8192, 1, true},
+        {"two frames on the largest screen", 8192, 8192, 2, false},
+        {"twenty frames on the largest screen", 8192, 8192, 20, false},
+        {"a thousand frames on a 4096-square screen", 4096, 4096, 1000, false},
+        {"seventy frames on a modest screen", 300, 300, 70, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> gif = TinyFramesOnAScreen(c.width, c.height, c.frames);
+        const Picture picture = DecodePicture(gif);
+        EXPECT_EQ(!picture.IsEmpty(), c.accepted);
+        if (c.accepted) {
+            EXPECT_EQ(picture.frames.size(), static_cast<std::size_t>(c.frames));
+            EXPECT_EQ(picture.width, c.width);
+        } else {
+            EXPECT_EQ(picture.width, 0);
+        }
+    }
+}
+
+TEST(BadPicture, ScaledDecodingBoundsTheComposingToo) {
+    // Stored at 20 x 20 the frames are small, but each one is composed on the full screen: the
+    // composition limit refuses what would hold the GUI thread for minutes.
+    const std::vector<std::uint8_t> many = TinyFramesOnAScreen(8192, 8192, 40);
+    EXPECT_TRUE(DecodePictureScaled(many, 20, 20).IsEmpty());
+    const std::vector<std::uint8_t> few = TinyFramesOnAScreen(4096, 4096, 3);
+    const Picture scaled = DecodePictureScaled(few, 20, 20);
+    ASSERT_EQ(scaled.frames.size(), 3u);
+    EXPECT_EQ(scaled.frames[0].pixels.size(), 20u * 20u * 4u);
+}
+
+TEST(BadPicture, AStillPictureAskedForAtAHugeSizeIsRefused) {
+    const std::vector<std::uint8_t> gif = TinyFramesOnAScreen(4, 4, 1);
+    EXPECT_FALSE(DecodePictureScaled(gif, 64, 64).IsEmpty());
+    EXPECT_TRUE(DecodePictureScaled(gif, 100000, 100000).IsEmpty());
+}
+
+}  // namespace
+}  // namespace runtime
