@@ -80,7 +80,13 @@ PictureBoxWindow::PictureBoxWindow(wxWindow* parent, wxPoint position, wxSize si
 void PictureBoxWindow::SetBackColour(wxColour colour)
 {
     m_colour = colour;
-    m_bitmaps.clear();
+    // The frames are kept only as drawn over the old colour: they are made again.
+    if (!m_bytes.empty()) {
+        const std::size_t shown = m_frame;
+        Decode();
+        if (shown < m_bitmaps.size())
+            m_frame = shown;
+    }
     Refresh();
 }
 
@@ -101,7 +107,16 @@ void PictureBoxWindow::Decode()
 {
     const wxSize size = GetClientSize();
     m_picture = m_mode == 1 ? DecodePictureScaled(m_bytes, size.x, size.y) : DecodePicture(m_bytes);
+    // Each frame is blended over the background colour once and kept only as drawn: its pixels
+    // go, so an animation costs one bitmap per frame at the box's size.
     m_bitmaps.clear();
+    for (PictureFrame& frame : m_picture.frames) {
+        const std::vector<std::uint8_t> rgb = BlendOverColour(frame, m_picture.width, m_picture.height, m_colour);
+        wxImage image(m_picture.width, m_picture.height);
+        std::copy(rgb.begin(), rgb.end(), image.GetData());
+        m_bitmaps.emplace_back(image);
+        frame.pixels = {};
+    }
     m_frame = 0;
     Restart();
     Refresh();
@@ -129,26 +144,8 @@ void PictureBoxWindow::Draw(wxDC& dc) const
     dc.SetBrush(wxBrush(m_colour));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(0, 0, size.x, size.y);
-    if (m_frame >= m_picture.frames.size())
-        return;
-    dc.DrawBitmap(FrameBitmap(m_frame), 0, 0);
-}
-
-const wxBitmap& PictureBoxWindow::FrameBitmap(std::size_t index) const
-{
-    // Each frame is blended over the background colour once and kept as drawn; a new picture or
-    // colour starts afresh.
-    if (m_bitmaps.size() != m_picture.frames.size())
-        m_bitmaps.assign(m_picture.frames.size(), wxNullBitmap);
-    wxBitmap& bitmap = m_bitmaps[index];
-    if (!bitmap.IsOk()) {
-        const std::vector<std::uint8_t> rgb =
-            BlendOverColour(m_picture.frames[index], m_picture.width, m_picture.height, m_colour);
-        wxImage image(m_picture.width, m_picture.height);
-        std::copy(rgb.begin(), rgb.end(), image.GetData());
-        bitmap = wxBitmap(image);
-    }
-    return bitmap;
+    if (m_frame < m_bitmaps.size())
+        dc.DrawBitmap(m_bitmaps[m_frame], 0, 0);
 }
 
 void PictureBoxWindow::OnPaint(wxPaintEvent&)

@@ -38,6 +38,7 @@ public:
     void SetPicture(std::span<const std::uint8_t> bytes, std::int32_t mode);
     void SetAnimate(bool animate);
 
+    // The picture as decoded for the box (its frames' delays; their pixels are in the bitmaps).
     const Picture& Shown() const { return m_picture; }
     std::size_t FrameIndex() const { return m_frame; }
     bool Animating() const { return m_timer.IsRunning(); }
@@ -54,7 +55,6 @@ private:
     void OnLeftDown(wxMouseEvent& event);
     void Decode();
     void Restart();
-    const wxBitmap& FrameBitmap(std::size_t index) const;
 
     class FrameTimer final : public wxTimer {
     public:
@@ -69,8 +69,8 @@ private:
     std::vector<std::uint8_t> m_bytes;  // the picture as written, kept for decoding anew at a new size
     std::int32_t m_mode = 0;
     bool m_animate = false;
-    Picture m_picture;
-    mutable std::vector<wxBitmap> m_bitmaps;  // the frames as drawn, made when first shown
+    Picture m_picture;                // frame sizes and delays; the pixels live on in m_bitmaps
+    std::vector<wxBitmap> m_bitmaps;  // each frame as drawn over the background colour
     std::size_t m_frame = 0;
     FrameTimer m_timer;
 };
