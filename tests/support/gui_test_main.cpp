@@ -4,9 +4,24 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+#include <wx/string.h>
 
 #include <cstdio>
 #include <cstdlib>
+
+namespace {
+
+// A failed wx assertion would open a modal message box and hang the test until its time-out;
+// it is a broken invariant, so it becomes a test failure at the place that asserted.
+void FailOnAssertion(const wxString& file, int line, const wxString& function,
+                     const wxString& condition, const wxString& message)
+{
+    ADD_FAILURE_AT(file.utf8_str().data(), line)
+        << "wx assertion failed in " << function.utf8_str().data() << ": "
+        << condition.utf8_str().data() << " " << message.utf8_str().data();
+}
+
+}  // namespace
 
 int main(int argc, char** argv)
 {
@@ -16,6 +31,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "GUI tests need a display: run them under scripts/with-xvfb.sh\n");
         return 1;
     }
+    wxSetAssertHandler(FailOnAssertion);
     wxApp::SetInstance(new wxApp);
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit()) {
         std::fprintf(stderr, "wxWidgets could not be initialised on display %s\n", display);
