@@ -359,13 +359,17 @@ void FinishWindowLoading(LoadedWindow& window)
     if (store.Bool(kWindowAlwaysOnTop))
         frame.SetWindowStyleFlag(frame.GetWindowStyleFlag() | wxSTAY_ON_TOP);
 
-    // Units lie in template order, the first on top: raise them from the last to the first.
+    // Units lie in template order, the first on top. The toolkit stacks and draws a window's
+    // children in the order they joined it, the last on top, so each unit, from the last to the
+    // first, leaves the client area for a moment and joins it again at the top.
+    wxWindow& client = frame.Client();
     for (auto it = window.units.rbegin(); it != window.units.rend(); ++it) {
         const LoadedUnit& loaded = **it;
         if (&loaded == &window.WindowUnit() || loaded.unit == nullptr)
             continue;
-        if (wxWindow* unitWindow = loaded.unit->Window())
-            unitWindow->Raise();
+        wxWindow* unitWindow = loaded.unit->Window();
+        if (unitWindow != nullptr && unitWindow->GetParent() == &client && unitWindow->Reparent(&frame))
+            unitWindow->Reparent(&client);
     }
     if ((row.flags & kUnitVisible) != 0) {
         frame.Show();

@@ -1,6 +1,8 @@
 // A window loaded from a small template on the test display: its place and frame, the timer,
 // dragging, the image button, Esc, the window commands and a hosted unit type.
 #include <gtest/gtest.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
@@ -39,6 +41,7 @@ constexpr rtabi::WindowId kWindow = 0x52010001;
 constexpr rtabi::UnitId kWindowUnit = 0x06010000;
 constexpr rtabi::UnitId kButton = 0x1601592a;
 constexpr rtabi::UnitId kLabel = 0x16012c85;
+constexpr rtabi::UnitId kLowerLabel = 0x16012c86;
 constexpr rtabi::UnitId kTimer = 0x16012c7c;
 constexpr rtabi::UnitId kHosted = 0x16015903;
 constexpr std::int32_t kFaceColour = 0xF0E6DF;
@@ -156,6 +159,7 @@ const PropertyValue kLabelValues[] = {
     {8, TextValue(kCaption.c_str())}, {15, ByteDataValue(kLabelFont.Address())}, {16, IntValue(0)},
     {24, IntValue(1)}, {25, BoolValue(false)}, {26, IntValue(1)},
 };
+const PropertyValue kLowerLabelValues[] = {{17, IntValue(0x0000FF)}};  // red
 const PropertyValue kTimerValues[] = {{8, IntValue(0)}};
 
 const UnitTemplate kUnits[] = {
@@ -163,6 +167,9 @@ const UnitTemplate kUnits[] = {
      .flags = kUnitVisible | kUnitTabStop, .properties = kButtonValues},
     {.id = kLabel, .type = kLabelUnitType, .left = 112, .top = 100, .width = 120, .height = 48,
      .flags = kUnitVisible, .properties = kLabelValues},
+    // Overlaps the right edge of the label before it, which lies on top there.
+    {.id = kLowerLabel, .type = kLabelUnitType, .left = 223, .top = 111, .width = 48, .height = 44,
+     .flags = kUnitVisible, .properties = kLowerLabelValues},
     {.id = kHosted, .type = kHostedUnitType, .left = 10, .top = 20, .width = 30, .height = 40,
      .flags = kUnitVisible | kUnitTabStop, .storedData = kStoredData},
     {.id = kTimer, .type = 0x00010020, .left = 272, .top = 264, .width = 56, .height = 56, .flags = 0,
@@ -237,6 +244,27 @@ TEST_F(LoadedTemplate, WindowIsCentredWithItsFrameAndCreatedEventAfterLoading)
     // Stored-only values read back as written.
     EXPECT_EQ(ReadInt(kWindowUnit, 18), 1);
     EXPECT_EQ(ReadInt(kWindowUnit, 27), 1);
+}
+
+// The colour the screen shows at a point.
+wxColour ScreenColourAt(wxPoint point)
+{
+    wxBitmap bitmap(1, 1, 24);
+    wxMemoryDC memory(bitmap);
+    wxScreenDC screen;
+    memory.Blit(0, 0, 1, 1, &screen, point.x, point.y);
+    memory.SelectObject(wxNullBitmap);
+    const wxImage image = bitmap.ConvertToImage();
+    return {image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)};
+}
+
+TEST_F(LoadedTemplate, UnitsEarlierInTheTemplateLieOnTop)
+{
+    WriteUnitProperty(kWindow, kLabel, 17, -1, IntValue(kFaceColour));
+    testing::PumpFor(150);
+    const wxPoint client = m_frame->Client().GetScreenPosition();
+    EXPECT_EQ(ScreenColourAt(client + wxPoint(226, 140)), wxColour(223, 230, 240));  // the overlap
+    EXPECT_EQ(ScreenColourAt(client + wxPoint(260, 140)), wxColour(255, 0, 0));      // the lower one
 }
 
 TEST_F(LoadedTemplate, LabelTakesCaptionFontAndColourWrites)
@@ -398,7 +426,7 @@ TEST_F(LoadedTemplate, HostedUnitGetsItsCreationArgumentsAndAnswersThroughItsReq
     EXPECT_EQ(g_hosted.data, (std::vector<std::uint8_t>{'o', 'l', 'd'}));
     EXPECT_EQ(g_hosted.parent, FindUnit(kWindow, kWindowUnit)->unit->Window());
     EXPECT_EQ(g_hosted.parent, &m_frame->Client());
-    EXPECT_EQ(g_hosted.controlId, 3);
+    EXPECT_EQ(g_hosted.controlId, 4);
     EXPECT_NE(g_hosted.style & rtabi::kUnitStyleTabStop, 0u);
     EXPECT_EQ(g_hosted.zeros, 0);
     EXPECT_EQ(wxRect(g_hosted.left, g_hosted.top, g_hosted.width, g_hosted.height), wxRect(10, 20, 30, 40));
