@@ -3,10 +3,14 @@
 #include "platform/gbk_text.h"
 
 #include <wx/dcclient.h>
+#include <wx/graphics.h>
 #include <wx/settings.h>
 #include <wx/window.h>
 
 #include <algorithm>
+#include <map>
+#include <string>
+#include <utility>
 
 namespace lunar {
 
@@ -14,6 +18,24 @@ namespace {
 
 platform::Colour SystemColour(wxSystemColour which) {
     return FromWxColour(wxSystemSettings::GetColour(which));
+}
+
+// The size of a text in a font, measured once per (font, text): the painters draw the same few
+// dozen texts (day numbers, day and month names, weekday names) on every paint, and measuring
+// lays the text out anew each time. The footer's texts change with the date, so the store is
+// emptied whenever it has grown past kMaxCachedExtents entries.
+constexpr std::size_t kMaxCachedExtents = 4096;
+
+wxSize CachedTextExtent(wxDC& dc, const std::string& fontKey, const std::string& gbkText,
+                        const wxString& text) {
+    static auto* extents = new std::map<std::pair<std::string, std::string>, wxSize>;
+    auto key = std::make_pair(fontKey, gbkText);
+    const auto found = extents->find(key);
+    if (found != extents->end()) return found->second;
+    if (extents->size() >= kMaxCachedExtents) extents->clear();
+    const wxSize size = dc.GetTextExtent(text);
+    extents->emplace(std::move(key), size);
+    return size;
 }
 
 }  // namespace
@@ -46,9 +68,6 @@ void BufferedDC::Reset() {
     m_buffer = wxNullBitmap;
     m_saved.reset();
     m_flushed = false;
-    m_initialPen.reset();
-    m_initialBrush.reset();
-    m_initialFont.reset();
 }
 
 void BufferedDC::AttachTarget(wxDC* target, Buffering buffering) {
@@ -142,12 +161,14 @@ void BufferedDC::SetFont(const DrawingFont* font) {
     ReplaceFont(description);
 }
 
+// The drawing DC takes the new object only when it holds a different one: shared objects of equal
+// descriptions are the same object, and every selection costs a new drawing resource.
 void BufferedDC::ReplacePen(const PenDescription& description) {
     m_penDescription = description;
     DeletePen();
     m_pen.Create(m_penDescription);
-    if (m_drawing != nullptr && m_pen.HasHandle()) {
-        if (!m_initialPen) m_initialPen = m_drawing->GetPen();
+    if (m_drawing != nullptr && m_pen.HasHandle() &&
+        !m_drawing->GetPen().IsSameAs(m_pen.Get())) {
         m_drawing->SetPen(m_pen.Get());
     }
 }
@@ -156,8 +177,8 @@ void BufferedDC::ReplaceBrush(const BrushDescription& description) {
     m_brushDescription = description;
     DeleteBrush();
     m_brush.Create(m_brushDescription);
-    if (m_drawing != nullptr && m_brush.HasHandle()) {
-        if (!m_initialBrush) m_initialBrush = m_drawing->GetBrush();
+    if (m_drawing != nullptr && m_brush.HasHandle() &&
+        !m_drawing->GetBrush().IsSameAs(m_brush.Get())) {
         m_drawing->SetBrush(m_brush.Get());
     }
 }
@@ -166,30 +187,17 @@ void BufferedDC::ReplaceFont(const FontDescription& description) {
     m_fontDescription = description;
     DeleteFont();
     m_font.Create(m_fontDescription);
-    if (m_drawing != nullptr && m_font.HasHandle()) {
-        if (!m_initialFont) m_initialFont = m_drawing->GetFont();
+    if (m_drawing != nullptr && m_font.HasHandle() &&
+        !m_drawing->GetFont().IsSameAs(m_font.Get())) {
         m_drawing->SetFont(m_font.Get());
     }
 }
 
-void BufferedDC::DeletePen() {
-    if (m_initialPen && m_initialPen->IsOk() && m_drawing != nullptr) m_drawing->SetPen(*m_initialPen);
-    if (m_pen.HasHandle()) m_pen.Delete();
-}
-
-void BufferedDC::DeleteBrush() {
-    if (m_initialBrush && m_initialBrush->IsOk() && m_drawing != nullptr) {
-        m_drawing->SetBrush(*m_initialBrush);
-    }
-    if (m_brush.HasHandle()) m_brush.Delete();
-}
-
-void BufferedDC::DeleteFont() {
-    if (m_initialFont && m_initialFont->IsOk() && m_drawing != nullptr) {
-        m_drawing->SetFont(*m_initialFont);
-    }
-    if (m_font.HasHandle()) m_font.Delete();
-}
+// Dropping an own object needs no other object selected first: the drawing DC keeps its own
+// reference to what it holds, so the object in use stays valid until the next selection.
+void BufferedDC::DeletePen() { m_pen.Delete(); }
+void BufferedDC::DeleteBrush() { m_brush.Delete(); }
+void BufferedDC::DeleteFont() { m_font.Delete(); }
 
 void BufferedDC::SetTextColour(platform::Colour colour) {
     if (m_drawing != nullptr) m_drawing->SetTextForeground(ToWxColour(colour));
@@ -217,18 +225,13 @@ void BufferedDC::RemoveDC() {
 }
 
 void BufferedDC::RestoreTarget() {
-    if (m_target != nullptr) {
-        if (m_initialPen && m_initialPen->IsOk()) m_target->SetPen(*m_initialPen);
-        if (m_initialBrush && m_initialBrush->IsOk()) m_target->SetBrush(*m_initialBrush);
-        if (m_initialFont && m_initialFont->IsOk()) m_target->SetFont(*m_initialFont);
-        if (m_saved) {
-            m_target->SetPen(m_saved->pen);
-            m_target->SetBrush(m_saved->brush);
-            m_target->SetFont(m_saved->font);
-            m_target->SetTextForeground(m_saved->textForeground);
-            m_target->SetTextBackground(m_saved->textBackground);
-            m_target->SetBackgroundMode(m_saved->backgroundMode);
-        }
+    if (m_target != nullptr && m_saved) {
+        if (!m_target->GetPen().IsSameAs(m_saved->pen)) m_target->SetPen(m_saved->pen);
+        if (!m_target->GetBrush().IsSameAs(m_saved->brush)) m_target->SetBrush(m_saved->brush);
+        if (!m_target->GetFont().IsSameAs(m_saved->font)) m_target->SetFont(m_saved->font);
+        m_target->SetTextForeground(m_saved->textForeground);
+        m_target->SetTextBackground(m_saved->textBackground);
+        m_target->SetBackgroundMode(m_saved->backgroundMode);
     }
     DeletePen();
     DeleteBrush();
@@ -296,9 +299,19 @@ void BufferedDC::FillSolidRect(const Rect& rect, platform::Colour colour) {
 void BufferedDC::DrawText(std::string_view gbkText, const Rect& rect, unsigned format) {
     if (m_drawing == nullptr || gbkText.empty() || rect.IsEmpty()) return;
     const wxString text = wxString::FromUTF8(platform::GbkToUtf8(gbkText));
-    wxCoord width = 0;
-    wxCoord height = 0;
-    m_drawing->GetTextExtent(text, &width, &height);
+    // Sizes are remembered for the own font at the plain scale; any other font is measured.
+    double scaleX = 1.0;
+    double scaleY = 1.0;
+    m_drawing->GetUserScale(&scaleX, &scaleY);
+    wxSize extent;
+    if (m_font.HasHandle() && m_drawing->GetFont() == m_font.Get() && scaleX == 1.0 &&
+        scaleY == 1.0) {
+        extent = CachedTextExtent(*m_drawing, m_font.Key(), std::string(gbkText), text);
+    } else {
+        extent = m_drawing->GetTextExtent(text);
+    }
+    const int width = extent.GetWidth();
+    const int height = extent.GetHeight();
 
     int x = rect.left;
     if (format & kTextCenter) {
@@ -315,8 +328,23 @@ void BufferedDC::DrawText(std::string_view gbkText, const Rect& rect, unsigned f
             y = rect.bottom - height;
         }
     }
-    wxDCClipper clip(*m_drawing, rect.left, rect.top, rect.Width(), rect.Height());
-    m_drawing->DrawText(text, x, y);
+    // The text is clipped to rect; a text that lies inside needs no clipping.
+    std::optional<wxDCClipper> clip;
+    if (x < rect.left || y < rect.top || x + width > rect.right || y + height > rect.bottom) {
+        clip.emplace(*m_drawing, rect.left, rect.top, rect.Width(), rect.Height());
+    }
+    // Straight to the graphics context where there is one: the DC's own text drawing measures the
+    // text again only to track a bounding box that nothing here reads.
+    if (wxGraphicsContext* context = m_drawing->GetGraphicsContext()) {
+        if (m_drawing->GetBackgroundMode() == wxBRUSHSTYLE_TRANSPARENT) {
+            context->DrawText(text, x, y);
+        } else {
+            const wxBrush background(m_drawing->GetTextBackground());
+            context->DrawText(text, x, y, context->CreateBrush(background));
+        }
+    } else {
+        m_drawing->DrawText(text, x, y);
+    }
 }
 
 }  // namespace lunar

@@ -130,12 +130,10 @@ private:
     PenDescription m_penDescription;
     BrushDescription m_brushDescription;
     FontDescription m_fontDescription;
+    // The target's state at attach, put back on release; in a nested object it holds the outer
+    // object's pen, brush, font and colours.
     std::optional<SavedState> m_saved;
     bool m_flushed = false;
-    // What the drawing DC held before this object's first pen, brush and font went in.
-    std::optional<wxPen> m_initialPen;
-    std::optional<wxBrush> m_initialBrush;
-    std::optional<wxFont> m_initialFont;
     wxPoint m_position;  // current position for LineTo
 };
 

@@ -3,6 +3,7 @@
 #include "platform/gbk_text.h"
 
 #include <cstdlib>
+#include <map>
 
 namespace lunar {
 
@@ -64,7 +65,28 @@ platform::Colour FromWxColour(const wxColour& colour) {
     return platform::MakeColour(colour.Red(), colour.Green(), colour.Blue());
 }
 
-wxPen MakePen(const PenDescription& description) {
+namespace {
+
+// Pens, brushes and fonts are made once per description and handed out as shared copies: every
+// painting step makes its own, and making them (a font above all) is dear. The caches live for the
+// whole run and are never destroyed, so no drawing object outlives the GUI library's clean-up.
+template <typename Object>
+std::map<std::string, Object>& Cache() {
+    static auto* cache = new std::map<std::string, Object>;
+    return *cache;
+}
+
+template <typename Object, typename Make>
+Object Shared(const std::string& key, Make make) {
+    auto& cache = Cache<Object>();
+    const auto found = cache.find(key);
+    if (found != cache.end()) return found->second;
+    const Object object = make();
+    cache.emplace(key, object);
+    return object;
+}
+
+wxPen MakeNewPen(const PenDescription& description) {
     wxPen pen(ToWxColour(description.colour), description.width < 1 ? 1 : description.width,
               ToWxPenStyle(description.style));
     // Square ends and corners that stop at the given points, so outlines and lines cover exactly
@@ -74,12 +96,39 @@ wxPen MakePen(const PenDescription& description) {
     return pen;
 }
 
-wxBrush MakeBrush(const BrushDescription& description) {
-    return wxBrush(ToWxColour(description.colour),
-                   ToWxBrushStyle(description.style, description.hatch));
+}  // namespace
+
+wxPen MakePen(const PenDescription& d) {
+    const std::string key = std::to_string(d.style) + ',' + std::to_string(d.width) + ',' +
+                            std::to_string(d.colour);
+    return Shared<wxPen>(key, [&d] { return MakeNewPen(d); });
 }
 
-wxFont MakeFont(const FontDescription& description) {
+wxBrush MakeBrush(const BrushDescription& d) {
+    const std::string key = std::to_string(d.style) + ',' + std::to_string(d.colour) + ',' +
+                            std::to_string(d.hatch);
+    return Shared<wxBrush>(key, [&d] {
+        return wxBrush(ToWxColour(d.colour), ToWxBrushStyle(d.style, d.hatch));
+    });
+}
+
+std::string FontKey(const FontDescription& d) {
+    std::string key = std::to_string(d.height) + ',' + std::to_string(d.width) + ',' +
+                      std::to_string(d.escapement) + ',' + std::to_string(d.orientation) + ',' +
+                      std::to_string(d.weight);
+    for (const std::uint8_t byte : {d.italic, d.underline, d.strikeOut, d.charSet, d.outPrecision,
+                                    d.clipPrecision, d.quality, d.pitchAndFamily}) {
+        key += ',';
+        key += std::to_string(byte);
+    }
+    key += ',';
+    key += d.faceName;
+    return key;
+}
+
+namespace {
+
+wxFont MakeNewFont(const FontDescription& description) {
     const int height = std::abs(description.height);
     wxFontInfo info = height == 0 ? wxFontInfo() : wxFontInfo(wxSize(0, height));
     const std::string face = description.faceName.substr(0, kMaxFaceNameBytes);
@@ -93,6 +142,13 @@ wxFont MakeFont(const FontDescription& description) {
     if (description.quality == kQualityNotAntialiased) info.AntiAliased(false);
     if (description.quality == kQualityAntialiased) info.AntiAliased(true);
     return wxFont(info);
+}
+
+}  // namespace
+
+wxFont MakeFont(const FontDescription& description) {
+    return Shared<wxFont>(FontKey(description),
+                          [&description] { return MakeNewFont(description); });
 }
 
 void DrawingPen::Create(const PenDescription& description) {
@@ -112,6 +168,7 @@ void DrawingBrush::Delete() { m_brush = wxNullBrush; }
 void DrawingFont::Create(const FontDescription& description) {
     m_font = MakeFont(description);
     m_description = description;
+    m_key = FontKey(description);
 }
 
 void DrawingFont::Delete() { m_font = wxNullFont; }

@@ -114,10 +114,13 @@ struct FontDescription {
     friend bool operator==(const FontDescription&, const FontDescription&) = default;
 };
 
-// The drawing objects made from the descriptions.
+// The drawing objects made from the descriptions. Fonts are made once per description and
+// shared after that.
 wxPen MakePen(const PenDescription& description);
 wxBrush MakeBrush(const BrushDescription& description);
 wxFont MakeFont(const FontDescription& description);
+// A text that names a font description: equal for equal descriptions only.
+std::string FontKey(const FontDescription& description);
 
 wxColour ToWxColour(platform::Colour colour);
 platform::Colour FromWxColour(const wxColour& colour);
@@ -157,10 +160,13 @@ public:
     bool HasHandle() const { return m_font.IsOk(); }
     const FontDescription& Description() const { return m_description; }
     const wxFont& Get() const { return m_font; }
+    // FontKey of the description; empty before the first Create.
+    const std::string& Key() const { return m_key; }
 
 private:
     wxFont m_font;
     FontDescription m_description;
+    std::string m_key;
 };
 
 }  // namespace lunar

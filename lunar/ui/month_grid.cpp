@@ -51,8 +51,8 @@ LunarDate SystemToday() {
     localtime_r(&now, &local);
     LunarDate today;
     today.Set(static_cast<std::uint16_t>(local.tm_year + 1900),
-              static_cast<std::uint16_t>(local.tm_mon + 1), static_cast<std::uint16_t>(local.tm_mday),
-              0);
+              static_cast<std::uint16_t>(local.tm_mon + 1),
+              static_cast<std::uint16_t>(local.tm_mday), 0);
     return today;
 }
 
@@ -218,7 +218,8 @@ void MonthGrid::BuildCells() {
             cell.lunar.Clear();
         }
         cell.solarTerm = SolarTermOf(year, month, day);
-        if (cell.solarTerm != 0 && IsInMonth(cell.gregorian.month, cell.lunar.month, cell.lunar.leap)) {
+        if (cell.solarTerm != 0 &&
+            IsInMonth(cell.gregorian.month, cell.lunar.month, cell.lunar.leap)) {
             // The lunar day name, then the term's; a day without a lunar date (February 1901)
             // lists the term alone.
             char dayName[kLunarNameBufferSize] = {};

@@ -18,9 +18,9 @@ namespace lunar {
 // callback (code 1) with 0 and every other code with -1.
 std::int32_t LunarLibraryNotify(std::int32_t code, std::intptr_t p1, std::intptr_t p2);
 
-// Code 1: p1 becomes the callback (taken unchecked; a later hand-over replaces it, a null p1 empties
-// the slot) and the result is 0. Any other code (the runtime also sends 6 at program end and 8 with
-// a data-type number) returns -1 and leaves the slot as it is. p2 plays no part.
+// Code 1: p1 becomes the callback (taken unchecked; a later hand-over replaces it, a null p1
+// empties the slot) and the result is 0. Any other code (the runtime also sends 6 at program end
+// and 8 with a data-type number) returns -1 and leaves the slot as it is. p2 plays no part.
 std::int32_t SetRuntimeNotifyCallback(std::int32_t code, std::intptr_t p1, std::intptr_t p2);
 
 // Calls the held callback with (code, p1, p2) and returns its result; returns 0 and calls nothing

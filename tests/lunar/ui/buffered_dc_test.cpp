@@ -112,10 +112,12 @@ TEST(BufferedDC, MinusOneKeepsTheCurrentWidthStyleAndHatch) {
 
     out.SetBrush(0x00001000, kBrushHatched, kHatchCross);
     out.SetBrush(0x00002000, -1, -1);
-    EXPECT_EQ(out.GetBrush().Description(), (BrushDescription{kBrushHatched, 0x00002000, kHatchCross}));
+    EXPECT_EQ(out.GetBrush().Description(),
+              (BrushDescription{kBrushHatched, 0x00002000, kHatchCross}));
     EXPECT_EQ(target.dc.GetBrush().GetStyle(), wxBRUSHSTYLE_CROSS_HATCH);
     out.SetBrush(0x00003000, kBrushSolid, -1);
-    EXPECT_EQ(out.GetBrush().Description(), (BrushDescription{kBrushSolid, 0x00003000, kHatchCross}));
+    EXPECT_EQ(out.GetBrush().Description(),
+              (BrushDescription{kBrushSolid, 0x00003000, kHatchCross}));
     EXPECT_EQ(target.dc.GetBrush().GetStyle(), wxBRUSHSTYLE_SOLID);
     out.RemoveDC();
     target.ExpectUnchanged();
@@ -215,6 +217,23 @@ TEST(BufferedDC, RectanglesAndLinesCoverExactlyTheirPixels) {
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
         EXPECT_EQ(target.Pixel(row.x, row.y), row.colour);
     }
+}
+
+TEST(BufferedDC, TextIsPlacedInItsRectangleOnTheBackgroundMode) {
+    TargetDc target(60, 40);
+    BufferedDC out(&target.dc);
+    out.SetTextColour(0x00000000);
+    // Transparent (the default): only glyphs are drawn, the box corner stays white.
+    out.DrawText("WW", Rect{0, 0, 60, 20}, kTextLeft | kTextTop | kTextSingleLine);
+    // Opaque: the text box is filled with the text background colour, here the last fill's.
+    out.FillSolidRect(Rect{}, 0x0000FF00);
+    out.DrawingDc()->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+    out.DrawText("WW", Rect{0, 20, 60, 40}, kTextRight | kTextBottom | kTextSingleLine);
+    out.RemoveDC();
+    EXPECT_EQ(target.Pixel(0, 0), wxColour(255, 255, 255));
+    EXPECT_EQ(target.Pixel(59, 39), wxColour(0, 255, 0));  // the box ends at the corner
+    EXPECT_EQ(target.Pixel(0, 21), wxColour(255, 255, 255));  // right-aligned: the left is free
+    target.ExpectUnchanged();
 }
 
 TEST(BufferedDC, WithoutATargetNothingIsAttached) {
