@@ -1,6 +1,7 @@
 #include "runtime/picture_box_unit.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/settings.h>
 
@@ -116,6 +117,14 @@ void PictureBoxWindow::Decode()
         std::copy(rgb.begin(), rgb.end(), image.GetData());
         m_bitmaps.emplace_back(image);
         frame.pixels = {};
+    }
+    // The toolkit makes its drawing form of a bitmap when it is first drawn; drawing each frame
+    // once now makes all of them at once, so memory does not grow while the animation first runs.
+    if (!m_bitmaps.empty()) {
+        wxBitmap scratch(1, 1, 24);
+        wxMemoryDC dc(scratch);
+        for (const wxBitmap& bitmap : m_bitmaps)
+            dc.DrawBitmap(bitmap, 0, 0);
     }
     m_frame = 0;
     Restart();
