@@ -2,6 +2,8 @@
 
 #include <wx/settings.h>
 
+#include <algorithm>
+
 namespace runtime {
 
 void SetFixedAttributes(wxWindow& window)
@@ -32,8 +34,9 @@ void ApplyWindowCommon(wxWindow* window, rtabi::PropertyIndex index, const Commo
     switch (index) {
     case 0: window->Move(common.left, rect.y); break;
     case 1: window->Move(rect.x, common.top); break;
-    case 2: window->SetSize(common.width, rect.height); break;
-    case 3: window->SetSize(rect.width, common.height); break;
+    // A negative size is shown as none at all; the toolkit refuses it.
+    case 2: window->SetSize(std::max(common.width, 0), rect.height); break;
+    case 3: window->SetSize(rect.width, std::max(common.height, 0)); break;
     case 5: window->Show(common.visible); break;
     case 6: window->Enable(!common.disabled); break;
     default: break;  // the tag is the runtime's alone; the mouse pointer is stored only

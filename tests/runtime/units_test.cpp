@@ -283,6 +283,10 @@ TEST_F(LoadedTemplate, LabelTakesCaptionFontAndColourWrites)
     const rtabi::TypedValue caption = ReadUnitProperty(kWindow, kLabel, 8, -1);
     EXPECT_EQ(TextView(TextOf(caption)), day);
     RuntimeFree(TextOf(caption));
+
+    // A negative width is shown as none.
+    WriteUnitProperty(kWindow, kLabel, 2, -1, IntValue(-5));
+    EXPECT_EQ(label->GetSize().x, 0);
 }
 
 TEST_F(LoadedTemplate, TimerTicksEveryIntervalStopsAtZeroAndKeepsItsPhaseOnTheSameValue)
@@ -475,8 +479,8 @@ std::string FirstLineOf(const std::string& command)
 // compared whole, outside xdotool's patterns, which do not match every UTF-8 name.
 std::string MappedWindowNamed(const std::string& name)
 {
-    const std::string search = "for w in $(xdotool search --onlyvisible --name '.*' 2>/dev/null); do "
-                               "[ \"$(xdotool getwindowname $w 2>/dev/null)\" = '" + name +
+    const std::string search = "for w in $(timeout 5 xdotool search --onlyvisible --name '.*' 2>/dev/null); do "
+                               "[ \"$(timeout 5 xdotool getwindowname $w 2>/dev/null)\" = '" + name +
                                "' ] && echo $w; done";
     std::string window;
     for (int attempt = 0; attempt < 50 && window.empty(); ++attempt) {
@@ -500,7 +504,7 @@ TEST(RuntimeProgram, EscClosesTheWindowAndTheProcessExitsWithZero)
 
     const std::string window = MappedWindowNamed("esc-window");
     ASSERT_FALSE(window.empty());
-    EXPECT_EQ(std::system(("xdotool windowfocus " + window + " sleep 0.2 key Escape").c_str()), 0);
+    EXPECT_EQ(std::system(("timeout 10 xdotool windowfocus " + window + " sleep 0.2 key Escape").c_str()), 0);
 
     std::string rest;
     while (std::fgets(line, sizeof line, child) != nullptr)
@@ -526,7 +530,7 @@ TEST(RuntimeProgram, RuntimeErrorShowsItsBoxAndEndsWithMinusOne)
 
     const std::string box = MappedWindowNamed("错误");
     ASSERT_FALSE(box.empty());
-    EXPECT_EQ(std::system(("xdotool windowfocus " + box + " sleep 0.2 key Return").c_str()), 0);
+    EXPECT_EQ(std::system(("timeout 10 xdotool windowfocus " + box + " sleep 0.2 key Return").c_str()), 0);
     std::string rest;
     while (std::fgets(line, sizeof line, child) != nullptr)
         rest += line;
