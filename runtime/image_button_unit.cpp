@@ -2,7 +2,6 @@
 
 #include <wx/dcbuffer.h>
 #include <wx/image.h>
-#include <wx/renderer.h>
 #include <wx/settings.h>
 
 #include "runtime/builtin_unit.h"

@@ -74,8 +74,9 @@ constexpr LogFontBlock MakeLogFontBlock(const LogFont& font)
 std::optional<LogFont> ParseLogFont(std::span<const std::uint8_t> bytes);
 
 // The font the record describes: the face converted from GBK (the system's aliases find it), the
-// pixel height, weight, italic, underline and strike-out. Escapement, orientation, width and the
-// precision fields have no effect here.
+// pixel height (a positive cell height is taken as the character height too), weight, italic,
+// underline and strike-out. Escapement, orientation, width, character set and the precision and
+// quality fields have no effect here.
 wxFont FontFromLogFont(const LogFont& font);
 
 }  // namespace runtime
