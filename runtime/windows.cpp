@@ -134,10 +134,12 @@ bool LoadWindow(rtabi::WindowId id) {
             created = CreateUnit(window, row, window.WindowUnit().unit->Window());
         }
         if (!created) {
-            // The windows made so far go too, the last first; the window unit's goes last.
+            // The windows made so far go too, the last first; the window unit's goes last. Each
+            // unit object leaves its entry first, so that a unit reporting the end of its window
+            // while it is destroyed finds nothing to forget.
             for (auto unit = window.units.rbegin(); unit != window.units.rend(); ++unit) {
-                if ((*unit)->unit != nullptr) {
-                    (*unit)->unit->DestroyWindow();
+                if (std::unique_ptr<Unit> doomed = std::move((*unit)->unit)) {
+                    doomed->DestroyWindow();
                 }
             }
             RemoveWindow(id);

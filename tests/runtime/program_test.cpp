@@ -91,12 +91,13 @@ public:
                         std::to_string(creation.controlId));
         // A unit that reports an event while it is being created: held back, so dropped.
         runtime::RaiseEvent(creation.windowId, kLabelA, 0);
-        if (failCreation) {
+        if (failCreation || creation.row->id == failUnit) {
             return nullptr;
         }
         return std::make_unique<LabelUnit>(creation.parent, creation.row->name);
     }
     bool failCreation = false;
+    rtabi::UnitId failUnit = 0;  // only this unit's creation fails
 };
 
 class WindowType final : public runtime::UnitType {
@@ -286,6 +287,7 @@ protected:
         g_writeResult = 0;
         g_failHostedCreate = false;
         g_labelType.failCreation = false;
+        g_labelType.failUnit = 0;
         runtime::SetProgram({.libraries = kLibraries, .windows = kWindows});
         runtime::RegisterUnitType(kWindowType, g_windowType);
         runtime::RegisterUnitType(kLabelType, g_labelType);
@@ -569,6 +571,26 @@ TEST_F(Program, FailedCreationLeavesNothingLoaded) {
     EXPECT_EQ(std::count(g_log.begin(), g_log.end(), "event 0 of the window"), 0);
     EXPECT_FALSE(runtime::EventsHeldBack());
     EXPECT_FALSE(runtime::LoadWindow(0x52010002));  // no such template
+}
+
+// A hosted unit reports the end of its window while the window is being destroyed, as the lunar
+// unit does from its destructor; a load that fails after it exists must survive that report.
+TEST_F(Program, FailedLoadSurvivesAHostedUnitReportingItsEndDuringItsDestruction) {
+    runtime::GuiHooks hooks;
+    hooks.destroyWindow = [](wxWindow* window) {
+        if (window == FakeWindow(g_hostedObject)) {
+            g_log.push_back("destroy hosted");
+            g_callback(rtabi::NotifyUnitDestroyed, kWindow, kHosted);
+        }
+    };
+    runtime::SetGuiHooks(hooks);
+    runtime::RuntimeInit();
+    g_labelType.failUnit = kLabelB;
+    g_log.clear();
+    EXPECT_FALSE(runtime::LoadWindow(kWindow));
+    EXPECT_EQ(runtime::FindWindow(kWindow), nullptr);
+    const std::vector<std::string> tail(g_log.end() - 3, g_log.end());
+    EXPECT_EQ(tail, (std::vector<std::string>{"destroy hosted", "destroy A", "destroy window"}));
 }
 
 using ProgramDeathTest = Program;
