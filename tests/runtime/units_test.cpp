@@ -44,6 +44,7 @@ constexpr rtabi::UnitId kLabel = 0x16012c85;
 constexpr rtabi::UnitId kLowerLabel = 0x16012c86;
 constexpr rtabi::UnitId kTimer = 0x16012c7c;
 constexpr rtabi::UnitId kHosted = 0x16015903;
+constexpr rtabi::UnitId kPictureBox = 0x16012c84;
 constexpr std::int32_t kFaceColour = 0xF0E6DF;
 
 // ---- a hosted unit type, as a support library offers one ----
@@ -174,6 +175,8 @@ const UnitTemplate kUnits[] = {
      .flags = kUnitVisible | kUnitTabStop, .storedData = kStoredData},
     {.id = kTimer, .type = 0x00010020, .left = 272, .top = 264, .width = 56, .height = 56, .flags = 0,
      .properties = kTimerValues},
+    {.id = kPictureBox, .type = 0x00010006, .left = 128, .top = 152, .width = 78, .height = 78,
+     .flags = kUnitVisible},
 };
 
 const EventBinding kBindings[] = {
@@ -331,12 +334,24 @@ void DragAt(wxPoint start, int dx, int dy)
     testing::PumpFor(100);
 }
 
-TEST_F(LoadedTemplate, DragOnALabelMovesTheWindowAndAPressOnTheButtonClicksIt)
+TEST_F(LoadedTemplate, PressesMoveTheWindowExceptOnTheImageButtonWhichClicks)
 {
-    const wxPoint start = m_frame->GetScreenPosition();
-    const wxPoint label = UnitWindow(kLabel)->GetScreenRect().GetPosition() + wxPoint(60, 24);
-    DragAt(label, 40, 30);
-    EXPECT_EQ(m_frame->GetScreenPosition(), start + wxPoint(40, 30));
+    // A press on a label, on the picture box or on the window's own surface moves the window.
+    const struct {
+        const char* where;
+        wxPoint offset;  // from the window's top-left corner
+        wxPoint by;
+    } drags[] = {
+        {"label", UnitWindow(kLabel)->GetPosition() + wxPoint(3 + 60, 3 + 24), {40, 30}},
+        {"picture box", UnitWindow(kPictureBox)->GetPosition() + wxPoint(3 + 39, 3 + 39), {-25, 10}},
+        {"surface", {3 + 300, 3 + 300}, {0, -20}},
+    };
+    for (const auto& drag : drags) {
+        SCOPED_TRACE(drag.where);
+        const wxPoint start = m_frame->GetScreenPosition();
+        DragAt(start + drag.offset, drag.by.x, drag.by.y);
+        EXPECT_EQ(m_frame->GetScreenPosition(), start + drag.by);
+    }
 
     const wxPoint moved = m_frame->GetScreenPosition();
     const wxPoint button = UnitWindow(kButton)->GetScreenRect().GetPosition() + wxPoint(28, 20);
