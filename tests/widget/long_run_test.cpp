@@ -89,18 +89,20 @@ protected:
 };
 
 TEST_F(LongRun, AHundredThousandClockUpdatesLeaveHeapAndResidentMemoryWhereTheyWere) {
-    const auto updates = [](int count) {
+    const auto updates = [](int count, int paintEvery) {
         for (int i = 1; i <= count; ++i) {
             g_now += kOneSecond;
             widget::UpdateClock();
-            if (i % 1000 == 0) {
+            if (i % paintEvery == 0) {
                 LetThePaintsHappen();
             }
         }
     };
-    updates(2000);  // warm-up: the allocator's and the toolkit's caches settle
+    // Warm-up: the text-drawing caches of the toolkit fill over the first hundred or so repaints
+    // of new texts and then stay the same size.
+    updates(20'000, 100);
     const Figures before = Measure();
-    updates(100'000);
+    updates(100'000, 1000);
     ExpectFlat(before, Measure());
 }
 
