@@ -330,6 +330,9 @@ void CalendarHostDialog::ShowSelectorBar(bool show) {
     int width = 0;
     int height = 0;
     GetDialogSize(width, height);
+    if (m_holder != nullptr) {
+        m_holder->SetSize(width, height);  // the pop-up's window on the screen takes the size
+    }
     SetSize(width, height);
     Raise();
     if (HasWindow(m_grid)) {

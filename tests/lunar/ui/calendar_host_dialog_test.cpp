@@ -326,13 +326,40 @@ TEST_F(CalendarHostDialogTest, GridOutsideTheListedYearsLeavesTheListsWithoutSel
 }
 
 TEST_F(CalendarHostDialogTest, SyncSelectorsFollowsTheGrid) {
-    CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
-    dialog->m_grid.SetDate(2023, 3, 22, false);  // lunar 2023 闰二月初一
-    dialog->SyncSelectors();
-    EXPECT_EQ(dialog->YearList()->GetSelection(), 2023 - 1902);
-    EXPECT_EQ(dialog->m_leapMonth, 2);
-    EXPECT_EQ(dialog->MonthList()->GetSelection(), 2);
-    EXPECT_EQ(Utf8Of(dialog->MonthList()->GetString(2)), "闰二月");
+    // Where the month list's selection lands for the grid's date: a leap month's entry sits right
+    // behind its regular month, so months after it move one place down.
+    struct Case {
+        const char* what;
+        LunarDate date;  // Gregorian
+        bool gregorian;
+        int yearIndex;
+        int leapMonth;
+        int monthIndex;
+        const char* monthText;
+    };
+    const Case cases[] = {
+        {"lunar 2023 闰二月初一", MakeDate(2023, 3, 22), false, 2023 - 1902, 2, 2, "闰二月"},
+        {"lunar 2023 二月十九, before the leap month", MakeDate(2023, 3, 10), false, 2023 - 1902,
+         2, 1, "二月"},
+        {"lunar 2023 三月十二, after the leap month", MakeDate(2023, 5, 1), false, 2023 - 1902, 2,
+         3, "三月"},
+        {"lunar 2021 五月廿二, no leap month", MakeDate(2021, 7, 1), false, 2021 - 1902, 0, 4,
+         "五月"},
+        {"Gregorian 2023-05-01", MakeDate(2023, 5, 1), true, 2023 - 1902, 0, 4, "五月"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CalendarHostDialog* dialog = MakeChild(FixedToday(), c.gregorian);
+        dialog->m_grid.SetDate(c.date.year, c.date.month, c.date.day, false);
+        dialog->SyncSelectors();
+        EXPECT_EQ(dialog->YearList()->GetSelection(), c.yearIndex);
+        if (!c.gregorian) {
+            EXPECT_EQ(dialog->m_leapMonth, c.leapMonth);
+        }
+        ASSERT_EQ(dialog->MonthList()->GetSelection(), c.monthIndex);
+        EXPECT_EQ(Utf8Of(dialog->MonthList()->GetString(c.monthIndex)), c.monthText);
+        dialog->Destroy();
+    }
 }
 
 TEST_F(CalendarHostDialogTest, FormatTextDefaultsAndPlainFormats) {
@@ -479,6 +506,20 @@ TEST_F(CalendarPopupTest, OpensUnderItsBox) {
     EXPECT_EQ(dialog->PopupHolder()->GetSize(), wxSize(365, 262));
     EXPECT_EQ(dialog->GetParent(), dialog->PopupHolder());
     EXPECT_FALSE(dialog->IsClosed());
+}
+
+// The pop-up is a window of its own on the screen: hiding the bar shrinks that window too, so
+// no strip of it is left below the grid.
+TEST_F(CalendarPopupTest, HidingTheBarShrinksThePopupWindow) {
+    auto* owner = new RecordingOwner(m_frame);
+    CalendarHostDialog* dialog = OpenPopup(owner);
+    dialog->ShowSelectorBar(false);
+    EXPECT_EQ(dialog->GetSize(), wxSize(365, 232));
+    EXPECT_EQ(dialog->PopupHolder()->GetSize(), wxSize(365, 232));
+    EXPECT_EQ(dialog->PopupHolder()->GetPosition(), wxPoint(40, 70));
+    dialog->ShowSelectorBar(true);
+    EXPECT_EQ(dialog->PopupHolder()->GetSize(), wxSize(365, 262));
+    EXPECT_EQ(dialog->GetPosition(), wxPoint(0, 0));
 }
 
 TEST_F(CalendarPopupTest, EscapeAndOutsideClickRestoreTheSavedDateThenReport) {
