@@ -33,9 +33,6 @@ static_assert(sizeof(PropertyValueCell) == 8);
 // Style bits of creation argument 3, as the unit record's flags give them.
 inline constexpr std::uint32_t kUnitStyleTabStop = 0x00010000;
 inline constexpr std::uint32_t kUnitStyleDisabled = 0x08000000;
-// Bits a unit window adds to them itself: child window, clipping its siblings.
-inline constexpr std::uint32_t kUnitStyleChild = 0x40000000;
-inline constexpr std::uint32_t kUnitStyleClipSiblings = 0x04000000;
 
 // Request numbers of the unit interface. The runtime asks for 1, 4, 5 and 6.
 inline constexpr std::int32_t kRequestCreateUnit = 1;

@@ -20,29 +20,40 @@ const EventBinding* FindBinding(const WindowTemplate& windowTemplate, rtabi::Uni
     return nullptr;
 }
 
+// What a raised event came to: whether a bound handler ran, and the value it returned if any.
+struct Dispatched {
+    bool ran = false;
+    std::optional<std::int32_t> value;
+};
+
+Dispatched Dispatch(rtabi::WindowId window, rtabi::UnitId unit, std::int32_t event,
+                    std::span<const std::int32_t> arguments) {
+    if (EventsHeldBack()) {
+        return {};
+    }
+    LoadedWindow* loaded = FindWindow(window);
+    if (loaded == nullptr || loaded->loading) {
+        return {};
+    }
+    const EventBinding* binding = FindBinding(*loaded->windowTemplate, unit, event);
+    if (binding == nullptr) {
+        return {};
+    }
+    if (binding->valueHandler != nullptr) {
+        return {.ran = true, .value = binding->valueHandler(arguments)};
+    }
+    if (binding->handler != nullptr) {
+        binding->handler();
+    }
+    return {.ran = true, .value = std::nullopt};
+}
+
 }  // namespace
 
 std::optional<std::int32_t> RaiseEvent(rtabi::WindowId window, rtabi::UnitId unit,
                                        std::int32_t event,
                                        std::span<const std::int32_t> arguments) {
-    if (EventsHeldBack()) {
-        return std::nullopt;
-    }
-    LoadedWindow* loaded = FindWindow(window);
-    if (loaded == nullptr || loaded->loading) {
-        return std::nullopt;
-    }
-    const EventBinding* binding = FindBinding(*loaded->windowTemplate, unit, event);
-    if (binding == nullptr) {
-        return std::nullopt;
-    }
-    if (binding->valueHandler != nullptr) {
-        return binding->valueHandler(arguments);
-    }
-    if (binding->handler != nullptr) {
-        binding->handler();
-    }
-    return std::nullopt;
+    return Dispatch(window, unit, event, arguments).value;
 }
 
 void BeginHoldingEvents() { ++g_holdDepth; }
@@ -64,18 +75,14 @@ std::int32_t RuntimeNotify(std::int32_t code, std::intptr_t p1, std::intptr_t p2
             }
             const auto count = static_cast<std::size_t>(
                 std::clamp(record->argumentCount, 0, rtabi::kEventArgumentSlots));
-            LoadedWindow* loaded = FindWindow(record->windowId);
-            const bool bound =
-                !EventsHeldBack() && loaded != nullptr && !loaded->loading &&
-                FindBinding(*loaded->windowTemplate, record->unitId, record->eventIndex) != nullptr;
-            const std::optional<std::int32_t> result =
-                RaiseEvent(record->windowId, record->unitId, record->eventIndex,
-                           std::span<const std::int32_t>(record->arguments, count));
-            if (result.has_value()) {
+            const Dispatched dispatched =
+                Dispatch(record->windowId, record->unitId, record->eventIndex,
+                         std::span<const std::int32_t>(record->arguments, count));
+            if (dispatched.value.has_value()) {
                 record->hasResult = 1;
-                record->result = *result;
+                record->result = *dispatched.value;
             }
-            return bound ? 1 : 0;
+            return dispatched.ran ? 1 : 0;
         }
         case rtabi::NotifyUnitDestroyed:
             ForgetUnit(static_cast<rtabi::WindowId>(p1), static_cast<rtabi::UnitId>(p2));

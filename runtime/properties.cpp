@@ -92,19 +92,6 @@ void WriteCommonProperty(LoadedUnit& unit, rtabi::PropertyIndex index, std::uint
 
 }  // namespace
 
-rtabi::ValueType ValueTypeOf(rtabi::PropertyType type) {
-    switch (type) {
-        case rtabi::PropInt:
-        case rtabi::PropPickList: return rtabi::kValueInt;
-        case rtabi::PropBool: return rtabi::kValueBool;
-        case rtabi::PropDateTime: return rtabi::kValueDateTime;
-        case rtabi::PropText: return rtabi::kValueText;
-        case rtabi::PropCursor:
-        case PropByteData: return rtabi::kValueByteData;
-        default: return 0;
-    }
-}
-
 rtabi::PropertyValueCell PackCell(rtabi::PropertyType type, std::uint32_t low, std::uint32_t high) {
     rtabi::PropertyValueCell cell{};
     cell.bits = 0;

@@ -41,7 +41,4 @@ rtabi::PropertyValueCell PackCell(rtabi::PropertyType type, std::uint32_t low, s
 // of type 0).
 rtabi::TypedValue ValueFromCell(rtabi::PropertyType type, const rtabi::PropertyValueCell& cell);
 
-// The ValueType that a read of a property of this record type gives.
-rtabi::ValueType ValueTypeOf(rtabi::PropertyType type);
-
 }  // namespace runtime
