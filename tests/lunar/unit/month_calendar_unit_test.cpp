@@ -221,6 +221,23 @@ TEST_F(MonthCalendarUnitTest, UnitOnTheLunarNewYearReadsEveryProperty) {
     EXPECT_TRUE(unit->m_dialog.m_grid.m_markedDate.Equals(unit->m_dialog.m_grid.m_gregorianDate));
 }
 
+// 2024-02-04 is 立春 and still lunar 2023: the cycle-year texts follow the solar term (taken at
+// the day's last second), the lunar numbers follow the lunar year.
+TEST_F(MonthCalendarUnitTest, UnitOnTheBeginningOfSpring) {
+    s_now = Date(2024, 2, 4, 8, 0, 0);
+    MonthCalendarUnit* unit = CreateSettled();
+    EXPECT_EQ(ReadText(unit, 10), "立春");
+    EXPECT_EQ(ReadText(unit, 6), "甲辰");
+    EXPECT_EQ(ReadText(unit, 9), "龙");
+    EXPECT_EQ(ReadText(unit, 7), "腊月");
+    EXPECT_EQ(ReadText(unit, 8), "廿五");
+    EXPECT_EQ(ReadInt(unit, 1), 2023);
+    EXPECT_EQ(ReadInt(unit, 11), 7);  // Sunday
+    // The next day has no term: the text read before is replaced by the empty one.
+    WriteDate(unit, Date(2024, 2, 5));
+    EXPECT_EQ(ReadText(unit, 10), "");
+}
+
 TEST_F(MonthCalendarUnitTest, TextReadsKeepTheirTextUntilTheNextReadOfTheSameProperty) {
     MonthCalendarUnit* unit = CreateSettled();
     const char* monthName = Read(unit, 7).text;
@@ -285,6 +302,9 @@ TEST_F(MonthCalendarUnitTest, WritingTheShownDateAgainRaisesTheDateChange) {
     wxTheApp->ProcessPendingEvents();
     ExpectGregorian(unit, 2024, 6, 1);
     EXPECT_EQ(ReadText(unit, 18), "甲辰年(龙)四月廿五 2024-6-1");
+    // The date change brought the selectors to the new month (lunar 2024 has no leap month).
+    EXPECT_EQ(unit->m_dialog.YearList()->GetSelection(), 2024 - 1902);
+    EXPECT_EQ(unit->m_dialog.MonthList()->GetSelection(), 3);
 }
 
 TEST_F(MonthCalendarUnitTest, LunarWrites) {
