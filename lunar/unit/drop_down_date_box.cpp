@@ -6,9 +6,9 @@
 
 #include "lunar/ui/buffered_dc.h"
 #include "lunar/ui/dialog_templates.h"
+#include "lunar/unit/lunar_day_event.h"
 #include "lunar/unit/runtime_notify.h"
 #include "platform/gbk_text.h"
-#include "platform/ole_date.h"
 
 namespace lunar {
 
@@ -122,20 +122,9 @@ void DropDownDateBox::OnCalendarNotify(int code, std::int32_t value) {
             popup->ClosePopup(false);  // the clicked date stays
         }
         break;
-    case kCalendarHovered: {
-        // A day without a lunar date (before 1901-02-19) raises the event with four zeros.
-        LunarDate lunar;
-        lunar.Clear();
-        if (const auto parts = platform::SplitDate(static_cast<platform::DATE>(value))) {
-            GregorianToLunar(static_cast<std::uint16_t>(parts->year),
-                             static_cast<std::uint16_t>(parts->month),
-                             static_cast<std::uint16_t>(parts->day), lunar.year, lunar.month,
-                             lunar.day, lunar.leap);
-        }
-        RaiseUnitEvent(m_windowId, m_unitId, kEventHovered,
-                       {lunar.year, lunar.month, lunar.day, lunar.leap != 0 ? 1 : 0});
+    case kCalendarHovered:
+        RaiseLunarDayEvent(m_windowId, m_unitId, kEventHovered, value);
         break;
-    }
     case kCalendarDateChanged:
         RaiseUnitEvent(m_windowId, m_unitId, kEventDateChanged);
         if (CalendarHostDialog* popup = Popup()) {

@@ -7,6 +7,7 @@
 #include "lunar/lunar_names.h"
 #include "lunar/solar_terms.h"
 #include "lunar/ui/dialog_templates.h"
+#include "lunar/unit/lunar_day_event.h"
 #include "lunar/unit/runtime_notify.h"
 #include "platform/gbk_text.h"
 
@@ -128,28 +129,13 @@ void MonthCalendarUnit::OnSize(wxSizeEvent& event) {
 // Focus changes get the default handling only.
 void MonthCalendarUnit::OnFocus(wxFocusEvent& event) { event.Skip(); }
 
-void MonthCalendarUnit::RaiseWithLunarDate(std::int32_t eventIndex, std::int32_t dayNumber) {
-    // A day the conversion refuses (outside 1901-02-19 .. 2048-12-31) has no lunar date; its
-    // event carries four zeros.
-    LunarDate lunar;
-    lunar.Clear();
-    if (const auto parts = platform::SplitDate(static_cast<platform::DATE>(dayNumber))) {
-        GregorianToLunar(static_cast<std::uint16_t>(parts->year),
-                         static_cast<std::uint16_t>(parts->month),
-                         static_cast<std::uint16_t>(parts->day), lunar.year, lunar.month,
-                         lunar.day, lunar.leap);
-    }
-    RaiseUnitEvent(m_windowId, m_unitId, eventIndex,
-                   {lunar.year, lunar.month, lunar.day, lunar.leap != 0 ? 1 : 0});
-}
-
 void MonthCalendarUnit::OnCalendarNotify(int code, std::int32_t value) {
     switch (code) {
     case kCalendarClicked:
         RaiseUnitEvent(m_windowId, m_unitId, kEventClicked);
         break;
     case kCalendarHovered:
-        RaiseWithLunarDate(kEventHovered, value);
+        RaiseLunarDayEvent(m_windowId, m_unitId, kEventHovered, value);
         break;
     case kCalendarDateChanged:
         m_dialog.SyncSelectors();
@@ -162,7 +148,7 @@ void MonthCalendarUnit::OnCalendarNotify(int code, std::int32_t value) {
         RaiseUnitEvent(m_windowId, m_unitId, kEventDateChanged);
         break;
     case kCalendarRightClicked:
-        RaiseWithLunarDate(kEventRightClicked, value);
+        RaiseLunarDayEvent(m_windowId, m_unitId, kEventRightClicked, value);
         break;
     default:
         break;

@@ -57,7 +57,6 @@ public:
 private:
     void OnSize(wxSizeEvent& event);
     void OnFocus(wxFocusEvent& event);
-    void RaiseWithLunarDate(std::int32_t eventIndex, std::int32_t dayNumber);
 
     bool m_created = false;
 
