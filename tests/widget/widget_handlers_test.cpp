@@ -5,12 +5,14 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "lunar/unit/calendar_unit_data.h"
+#include "platform/gbk_text.h"
 #include "platform/ole_date.h"
 #include "runtime/application.h"
 #include "runtime/commands.h"
@@ -28,8 +30,6 @@
 #include "widget/start_window.h"
 
 namespace {
-
-using namespace std::string_literals;
 
 platform::DATE At(int year, int month, int day, int hour, int minute, int second)
 {
@@ -63,14 +63,14 @@ std::int32_t ReadInt(rtabi::WindowId window, rtabi::UnitId unit, rtabi::Property
     return runtime::IntOf(runtime::ReadUnitProperty(window, unit, index, -1));
 }
 
+// A label's caption, decoded from GBK, so that every expected text below is written as it reads.
 std::string Caption(rtabi::UnitId label)
 {
-    return ReadText(widget::kStartWindow, label, widget::kLabelCaption);
+    return platform::GbkToUtf8(ReadText(widget::kStartWindow, label, widget::kLabelCaption));
 }
 
-// GBK texts of the date block.
-const std::string kLunarLines = "\xb6\xfe\xd4\xc2\xd8\xa5\xbe\xc5\r\n\r\n"s;  // 二月廿九, empty line
-const std::string kWeek = "\xd6\xdc"s;                                       // 周
+// The first two lines of the date block: the lunar names of the starting day, then an empty line.
+const std::string kLunarLines = "二月廿九\r\n\r\n";
 
 // The window as it is before its creation handler runs: the same definition under another id
 // and without bindings.
@@ -135,7 +135,7 @@ TEST_F(WidgetHandlers, StartUpShowsTheMomentOfStartInTheThreeLabels)
 {
     EXPECT_EQ(s_startCaptions[0], "09:05");
     EXPECT_EQ(s_startCaptions[1], "07");
-    EXPECT_EQ(s_startCaptions[2], kLunarLines + kWeek + "\xc1\xf9 04-10\r\n");  // 周六 04-10
+    EXPECT_EQ(s_startCaptions[2], kLunarLines + "周六 04-10\r\n");
 }
 
 TEST_F(WidgetHandlers, StartUpStartsTheTimerAnimationAndLabelColoursButAppliesNoOpacity)
@@ -170,25 +170,25 @@ TEST_F(WidgetHandlers, EachTickShowsTheMomentOfTheTickWithTheStartingDaysLunarNa
         platform::DATE now;
         const char* time;
         const char* seconds;
-        std::string weekdayLine;
+        const char* weekdayLine;
     };
     // The lunar unit keeps the day it was created on, so the lunar names stay 二月廿九 on every
     // other day, also just after midnight.
     const Row rows[] = {
-        {At(2021, 4, 10, 0, 0, 0), "00:00", "00", kWeek + "\xc1\xf9 04-10"},      // 六
-        {At(2021, 4, 10, 23, 59, 59), "23:59", "59", kWeek + "\xc1\xf9 04-10"},
-        {At(2021, 4, 11, 0, 0, 0), "00:00", "00", kWeek + "\xc8\xd5 04-11"},      // 日
-        {At(2021, 4, 12, 10, 10, 10), "10:10", "10", kWeek + "\xd2\xbb 04-12"},   // 一
-        {At(2021, 4, 13, 9, 59, 1), "09:59", "01", kWeek + "\xb6\xfe 04-13"},     // 二
-        {At(2021, 4, 14, 12, 0, 9), "12:00", "09", kWeek + "\xc8\xfd 04-14"},     // 三
-        {At(2021, 4, 15, 1, 2, 3), "01:02", "03", kWeek + "\xcb\xc4 04-15"},      // 四
-        {At(2021, 4, 16, 19, 45, 30), "19:45", "30", kWeek + "\xce\xe5 04-16"},   // 五
-        {At(2021, 4, 17, 20, 21, 22), "20:21", "22", kWeek + "\xc1\xf9 04-17"},   // 六
-        {At(2022, 1, 1, 8, 0, 0), "08:00", "00", kWeek + "\xc1\xf9 01-01"},       // 六
-        {At(2021, 12, 31, 23, 59, 59), "23:59", "59", kWeek + "\xce\xe5 12-31"},  // 五
+        {At(2021, 4, 10, 0, 0, 0),    "00:00", "00", "周六 04-10"},
+        {At(2021, 4, 10, 23, 59, 59), "23:59", "59", "周六 04-10"},
+        {At(2021, 4, 11, 0, 0, 0),    "00:00", "00", "周日 04-11"},
+        {At(2021, 4, 12, 10, 10, 10), "10:10", "10", "周一 04-12"},
+        {At(2021, 4, 13, 9, 59, 1),   "09:59", "01", "周二 04-13"},
+        {At(2021, 4, 14, 12, 0, 9),   "12:00", "09", "周三 04-14"},
+        {At(2021, 4, 15, 1, 2, 3),    "01:02", "03", "周四 04-15"},
+        {At(2021, 4, 16, 19, 45, 30), "19:45", "30", "周五 04-16"},
+        {At(2021, 4, 17, 20, 21, 22), "20:21", "22", "周六 04-17"},
+        {At(2022, 1, 1, 8, 0, 0),     "08:00", "00", "周六 01-01"},
+        {At(2021, 12, 31, 23, 59, 59), "23:59", "59", "周五 12-31"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.weekdayLine.substr(2));
+        SCOPED_TRACE(row.weekdayLine);
         g_now = row.now;
         runtime::RaiseEvent(widget::kStartWindow, widget::kClockTimer, 0);
         EXPECT_EQ(Caption(widget::kTimeLabel), row.time);
@@ -245,6 +245,34 @@ TEST_F(WidgetHandlers, TheOpacityGoesToTheStartWindowsHandle)
     Click(widget::kLowerOpacityZone);
     ASSERT_EQ(g_applied.size(), 1u);
     EXPECT_EQ(g_applied[0], std::make_pair(runtime::IntOf(handle), 230));
+}
+
+TEST_F(WidgetHandlers, OnlyLevelsFromTenToTwoHundredFiftyFiveAreApplied)
+{
+    struct Row {
+        std::int32_t level;
+        bool applied;
+    };
+    // The clicks from 255 never land on either bound, so the bounds are tried here directly.
+    const Row rows[] = {
+        {std::numeric_limits<std::int32_t>::min(), false},
+        {-25, false},
+        {0, false},
+        {9, false},
+        {10, true},
+        {11, true},
+        {254, true},
+        {255, true},
+        {256, false},
+        {std::numeric_limits<std::int32_t>::max(), false},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.level);
+        g_applied.clear();
+        widget::ApplyOpacity(row.level);
+        EXPECT_EQ(AppliedLevels(), row.applied ? std::vector<std::int32_t>{row.level}
+                                               : std::vector<std::int32_t>{});
+    }
 }
 
 TEST_F(WidgetHandlers, AFirstClickOnTheLowerZoneChangesNothing)

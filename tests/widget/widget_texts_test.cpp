@@ -3,6 +3,7 @@
 
 #include <string_view>
 
+#include "platform/gbk_text.h"
 #include "runtime/heap.h"
 #include "widget/clock_update.h"
 #include "widget/widget_texts.h"
@@ -66,24 +67,25 @@ TEST(WeekdayNumeral, GivesTheNumeralOfEachWeekdayAndEmptyForAnythingElse)
         const char* weekday;
         std::string_view numeral;
     };
+    // The numerals are GBK texts; they are compared here as they read.
     const Row rows[] = {
-        {"1", "\xc8\xd5"},  // 日 Sunday
-        {"2", "\xd2\xbb"},  // 一
-        {"3", "\xb6\xfe"},  // 二
-        {"4", "\xc8\xfd"},  // 三
-        {"5", "\xcb\xc4"},  // 四
-        {"6", "\xce\xe5"},  // 五
-        {"7", "\xc1\xf9"},  // 六 Saturday
-        {"0", "\xbf\xd5"},  // 空
-        {"8", "\xbf\xd5"},
-        {"01", "\xbf\xd5"},
-        {"1 ", "\xbf\xd5"},
-        {"", "\xbf\xd5"},
-        {nullptr, "\xbf\xd5"},
+        {"1", "日"},  // Sunday
+        {"2", "一"},
+        {"3", "二"},
+        {"4", "三"},
+        {"5", "四"},
+        {"6", "五"},
+        {"7", "六"},  // Saturday
+        {"0", "空"},
+        {"8", "空"},
+        {"01", "空"},
+        {"1 ", "空"},
+        {"", "空"},
+        {nullptr, "空"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.weekday ? row.weekday : "(absent)");
-        EXPECT_EQ(std::string_view(widget::WeekdayNumeral(row.weekday)), row.numeral);
+        EXPECT_EQ(platform::GbkToUtf8(widget::WeekdayNumeral(row.weekday)), row.numeral);
     }
 }
 
