@@ -14,13 +14,11 @@
 namespace widget {
 namespace {
 
-const char* TextResult(const rtabi::TypedValue& value) { return runtime::TextOf(value); }
-
 // A part of `now` (month, day, hour, minute or second) as decimal text.
 const char* PartText(std::int32_t partCommand, const rtabi::TypedValue& now)
 {
     const rtabi::TypedValue part = RunCommand(kCoreLibrary, partCommand, {now});
-    return TextResult(RunCommand(kCoreLibrary, runtime::kToText, {part}));
+    return runtime::TextOf(RunCommand(kCoreLibrary, runtime::kToText, {part}));
 }
 
 // The two-digit text of a part of `now`. The length test and the padded text each ask the
@@ -51,7 +49,7 @@ void WriteCaption(rtabi::UnitId label, const char* caption)
 
 const char* ReadText(rtabi::UnitId unit, rtabi::PropertyIndex index)
 {
-    return TextResult(runtime::ReadUnitProperty(kStartWindow, unit, index, kWholeValue));
+    return runtime::TextOf(runtime::ReadUnitProperty(kStartWindow, unit, index, kWholeValue));
 }
 
 // Weekday number texts and their numerals, in the order they are compared.
@@ -86,7 +84,8 @@ void UpdateClock()
     // One now for every part, so the labels never mix two seconds.
     const rtabi::TypedValue now = RunCommand(kCoreLibrary, runtime::kCurrentDateTime);
     const rtabi::TypedValue weekdayNumber = RunCommand(kCoreLibrary, runtime::kDayOfWeek, {now});
-    const char* weekday = TextResult(RunCommand(kCoreLibrary, runtime::kToText, {weekdayNumber}));
+    const char* weekday =
+        runtime::TextOf(RunCommand(kCoreLibrary, runtime::kToText, {weekdayNumber}));
     const char* month = TwoDigitText(runtime::kMonthOf, now);
     const char* day = TwoDigitText(runtime::kDayOf, now);
     const char* hour = TwoDigitText(runtime::kHourOf, now);

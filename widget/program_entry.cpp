@@ -25,12 +25,7 @@ constexpr std::int32_t kFullOpacity = 255;
 
 // Round to nearest, every exception flag clear and masked: the state the date arithmetic of the
 // runtime and the lunar component expects, whatever the process started with.
-void ResetFloatingPointUnit()
-{
-    std::feclearexcept(FE_ALL_EXCEPT);
-    std::fesetenv(FE_DFL_ENV);
-    std::fesetround(FE_TONEAREST);
-}
+void ResetFloatingPointUnit() { std::fesetenv(FE_DFL_ENV); }
 
 }  // namespace
 

@@ -4,8 +4,6 @@
 #include <array>
 #include <cassert>
 
-#include "runtime/libraries.h"
-
 namespace widget {
 
 rtabi::TypedValue RunCommand(std::uint32_t library, std::int32_t command,

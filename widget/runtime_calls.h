@@ -6,12 +6,13 @@
 #include <initializer_list>
 
 #include "abi/values.h"
+#include "runtime/libraries.h"
 
 namespace widget {
 
 // Library numbers of the program's library list.
-inline constexpr std::uint32_t kCoreLibrary = 1;
-inline constexpr std::uint32_t kApplicationInterfaceLibrary = 2;
+using runtime::kApplicationInterfaceLibrary;
+using runtime::kCoreLibrary;
 
 // Runs one command and gives back its result. A command that does not exist, and every failure
 // of a command, is a runtime error of the runtime: the handlers check no result.
