@@ -553,6 +553,27 @@ TEST_F(CalendarPopupTest, EscapeAndOutsideClickRestoreTheSavedDateThenReport) {
     }
 }
 
+// An owner whose closing event ends it: the pop-up then neither restores nor reports, and closes.
+TEST_F(CalendarPopupTest, OwnerGoneWithTheClosingEvent) {
+    class VanishingOwner : public RecordingOwner {
+    public:
+        using RecordingOwner::RecordingOwner;
+        void RaisePopupClosing() override { Destroy(); }
+        void SetText(const std::string&) override { ADD_FAILURE() << "text for a gone owner"; }
+    };
+    auto* owner = new VanishingOwner(m_frame);
+    wxWeakRef<wxWindow> ownerRef(owner);
+    CalendarHostDialog* dialog = OpenPopup(owner);
+    wxWeakRef<wxFrame> holder(dialog->PopupHolder());
+    dialog->m_grid.SetDate(2024, 7, 15, false);
+    EXPECT_TRUE(dialog->HandleChar(0x1B));
+    EXPECT_FALSE(ownerRef);
+    EXPECT_TRUE(dialog->IsClosed());
+    ExpectGregorian(*dialog, MakeDate(2024, 7, 15));
+    wxTheApp->ProcessIdle();
+    EXPECT_FALSE(holder);
+}
+
 TEST_F(CalendarPopupTest, ClickInsideKeepsItOpen) {
     auto* owner = new RecordingOwner(m_frame);
     CalendarHostDialog* dialog = OpenPopup(owner);
