@@ -48,7 +48,10 @@ capture() {
   rm -f "$raw"
   echo "run-widget: screenshot saved as $screenshot"
 
-  xdotool windowfocus --sync "$window" key Escape 2>/dev/null || xdotool key Escape
+  # Without a window manager the focus wait may never end: it is bounded, and Esc goes to
+  # whatever then has the focus, the widget's window.
+  timeout 3 xdotool windowfocus --sync "$window" 2>/dev/null || true
+  xdotool key Escape
   local code=0
   for _ in $(seq 50); do
     kill -0 "$pid" 2>/dev/null || break
