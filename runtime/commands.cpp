@@ -1,10 +1,12 @@
 #include "runtime/commands.h"
 
+#include <algorithm>
+#include <array>
 #include <bit>
 #include <charconv>
-#include <cstring>
 #include <ctime>
 #include <string>
+#include <utility>
 
 #include "runtime/libraries.h"
 #include "runtime/runtime_error.h"
