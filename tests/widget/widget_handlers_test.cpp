@@ -2,6 +2,7 @@
 // and the real lunar unit, at fixed moments of a replaceable clock. Events are raised the way the
 // runtime raises them (timer tick, zone clicks), so the template's bindings are exercised too.
 #include <gtest/gtest.h>
+#include <wx/toplevel.h>
 
 #include <algorithm>
 #include <array>
@@ -23,6 +24,8 @@
 #include "runtime/runtime.h"
 #include "runtime/texts.h"
 #include "runtime/typed_value.h"
+#include "runtime/window_opacity.h"
+#include "runtime/windows.h"
 #include "widget/assets/pictures.h"
 #include "widget/opacity_control.h"
 #include "widget/program.h"
@@ -72,6 +75,15 @@ std::string Caption(rtabi::UnitId label)
 // The first two lines of the date block: the lunar names of the starting day, then an empty line.
 const std::string kLunarLines = "二月廿九\r\n\r\n";
 
+// The top-level window of the loaded start window, the one the opacity applies to.
+wxTopLevelWindow& StartFrame()
+{
+    runtime::LoadedUnit* window = runtime::FindUnit(widget::kStartWindow, widget::kWindowUnit);
+    auto* frame = dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window->unit->Window()));
+    EXPECT_NE(frame, nullptr);
+    return *frame;
+}
+
 // The window as it is before its creation handler runs: the same definition under another id
 // and without bindings.
 constexpr rtabi::WindowId kUncompletedWindow = 0x52010002;
@@ -104,6 +116,7 @@ protected:
         s_startCaptions = {Caption(widget::kTimeLabel), Caption(widget::kSecondsLabel),
                            Caption(widget::kDateLabel)};
         s_startOpacityLevel = widget::opacityLevel;
+        s_startOpacityProperty = runtime::WindowOpacityProperty(StartFrame());
         // From here on the opacity command only records what it is asked to do.
         runtime::RegisterCommand(runtime::kApplicationInterfaceLibrary,
                                  runtime::kSetWindowTransparency, RecordTransparency);
@@ -129,6 +142,7 @@ protected:
 
     static inline std::array<std::string, 3> s_startCaptions;
     static inline std::int32_t s_startOpacityLevel = 0;
+    static inline std::int64_t s_startOpacityProperty = 0;
 };
 
 TEST_F(WidgetHandlers, StartUpShowsTheMomentOfStartInTheThreeLabels)
@@ -153,6 +167,7 @@ TEST_F(WidgetHandlers, StartUpStartsTheTimerAnimationAndLabelColoursButAppliesNo
     EXPECT_TRUE(std::equal(bytes.begin(), bytes.end(), animation.begin(), animation.end()));
     runtime::RuntimeFree(runtime::AddressOf(picture));
     EXPECT_EQ(s_startOpacityLevel, 255);
+    EXPECT_EQ(s_startOpacityProperty, -1) << "the window was given an opacity at start-up";
 }
 
 TEST_F(WidgetHandlers, BeforeItsCreationHandlerTheWindowHoldsTheDefinitionsValues)
