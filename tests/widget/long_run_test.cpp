@@ -115,6 +115,9 @@ TEST_F(LongRun, TenThousandAnimationFramesKeepMemoryFlat) {
     ASSERT_TRUE(box->Shown().IsAnimated());
     const std::size_t frameCount = box->Shown().frames.size();
 
+    // The test steps the frames itself, so that the box's own frame timer cannot add steps while
+    // the toolkit delivers the paints.
+    box->SetAnimate(false);
     wxBitmap canvas(box->GetClientSize().GetWidth(), box->GetClientSize().GetHeight(), 24);
     wxMemoryDC dc(canvas);
     const auto frames = [&](int count) {
@@ -134,6 +137,7 @@ TEST_F(LongRun, TenThousandAnimationFramesKeepMemoryFlat) {
     // The loop went on round: 10,000 frames later the box shows the frame 10,000 further on.
     EXPECT_EQ(box->FrameIndex(), (frameBefore + 10'000) % frameCount);
     dc.SelectObject(wxNullBitmap);
+    box->SetAnimate(true);
 }
 
 }  // namespace
