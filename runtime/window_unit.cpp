@@ -116,6 +116,15 @@ std::unique_ptr<Unit> CreateWindowUnit(const UnitCreation& creation)
     return std::make_unique<WindowUnit>(creation.windowId, *creation.row, creation.parent);
 }
 
+// Ends a paint event that draws nothing. Only Windows needs a drawing context for it, or it sends
+// the paint again; elsewhere making one costs a round of theme lookups and context set-up.
+void SkipPaint([[maybe_unused]] wxWindow& window)
+{
+#ifdef __WXMSW__
+    wxPaintDC validate(&window);
+#endif
+}
+
 }  // namespace
 
 int FrameWidthOfBorderStyle(std::int32_t style)
@@ -193,6 +202,16 @@ void ClientSurface::OnSize(wxSizeEvent& event)
 
 void ClientSurface::OnPaint(wxPaintEvent&)
 {
+    // Units fill their whole areas themselves: a repaint that lies inside them (the picture box's
+    // every frame) leaves nothing here to draw, and then no drawing context is made at all.
+    wxRegion uncovered = GetUpdateRegion();
+    for (const wxWindow* child : GetChildren())
+        if (child->IsShown())
+            uncovered.Subtract(child->GetRect());
+    if (uncovered.IsEmpty()) {
+        SkipPaint(*this);
+        return;
+    }
     wxPaintDC dc(this);
     dc.SetBackground(wxBrush(m_colour));
     dc.Clear();
@@ -276,12 +295,14 @@ void TemplateFrame::OnPaint(wxPaintEvent&)
 {
     // A raised edge: light and highlight above and to the left, dark shadow and shadow below and
     // to the right, then the button face.
-    wxPaintDC dc(this);
     // A repaint of the client area or a unit reaches the frame too; only its edge is the frame's.
     wxRegion edge = GetUpdateRegion();
     edge.Subtract(m_client->GetRect());
-    if (edge.IsEmpty())
+    if (edge.IsEmpty()) {
+        SkipPaint(*this);
         return;
+    }
+    wxPaintDC dc(this);
     dc.SetBackground(wxBrush(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)));
     dc.Clear();
     const wxSize size = GetSize();
