@@ -52,8 +52,9 @@ const char* ReadText(rtabi::UnitId unit, rtabi::PropertyIndex index)
     return runtime::TextOf(runtime::ReadUnitProperty(kStartWindow, unit, index, kWholeValue));
 }
 
-// Weekday number texts and their numerals, in the order they are compared.
-constexpr std::array<std::pair<const char*, const char*>, 7> kWeekdayNumerals = {{
+// Weekday number texts and their numerals, in the order they are compared. The size comes from
+// the rows, so a missing row fails the check instead of leaving an empty pair.
+constexpr auto kWeekdayNumerals = std::to_array<std::pair<const char*, const char*>>({
     {"2", "\xd2\xbb"},  // 一 Monday
     {"3", "\xb6\xfe"},  // 二
     {"4", "\xc8\xfd"},  // 三
@@ -61,7 +62,7 @@ constexpr std::array<std::pair<const char*, const char*>, 7> kWeekdayNumerals = 
     {"6", "\xce\xe5"},  // 五
     {"7", "\xc1\xf9"},  // 六 Saturday
     {"1", "\xc8\xd5"},  // 日 Sunday
-}};
+});
 static_assert(kWeekdayNumerals.size() == 7);
 
 constexpr const char* kNoWeekday = "\xbf\xd5";  // 空
