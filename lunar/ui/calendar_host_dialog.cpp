@@ -12,6 +12,7 @@
 #include "lunar/lunar_names.h"
 #include "lunar/ui/buffered_dc.h"
 #include "lunar/ui/dialog_templates.h"
+#include "lunar/ui/selector_list_look.h"
 #include "platform/gbk_text.h"
 
 namespace lunar {
@@ -163,6 +164,7 @@ bool CalendarHostDialog::Create(std::string_view templateName, wxWindow* parent)
         return false;
     }
     SetFont(wxFont(wxFontInfo(entry->pointSize).FaceName(ToWx(entry->faceName))));
+    UseCompactSelectorLists(*this);
     SetSize(TemplatePixelSize(*entry, *this));
 
     // The creation steps: take the pixel size (keeping the position, on top of the siblings),
@@ -232,6 +234,11 @@ void CalendarHostDialog::FillSelectors() {
     const int year = m_gregorianSelector ? m_grid.m_gregorianDate.year : m_grid.m_lunarDate.year;
     SelectItem(m_yearCombo, year - kFirstListedYear);
     FillMonthList(year, true);
+    // Filled, the lists know the height of their items.
+    FitSelectorListHeight(*m_yearCombo);
+    if (m_monthCombo != nullptr) {
+        FitSelectorListHeight(*m_monthCombo);
+    }
 }
 
 void CalendarHostDialog::FillMonthList(int year, bool refill) {

@@ -214,6 +214,13 @@ TEST_F(CalendarHostDialogTest, GregorianSelectorListsYearsAndMonths) {
     EXPECT_EQ(months.GetId(), CalendarHostDialog::kMonthListId);
     EXPECT_EQ(years.GetPosition(), wxPoint(3, 4));
     EXPECT_EQ(months.GetPosition(), wxPoint(107, 4));
+    // Both lists stay inside the selector bar, clear of the grid, and the month list is wide
+    // enough for its longest name.
+    EXPECT_LE(years.GetRect().GetBottom(), 29);
+    EXPECT_LE(months.GetRect().GetBottom(), 29);
+    EXPECT_EQ(years.GetSize().x, 102);
+    EXPECT_EQ(months.GetSize().x, 61);
+    EXPECT_LE(months.GetBestSize().x, 61);
 }
 
 TEST_F(CalendarHostDialogTest, LunarSelectorListsCycleYearsAndTheLeapMonth) {
