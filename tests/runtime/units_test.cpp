@@ -368,9 +368,27 @@ TEST_F(LoadedTemplate, PressesMoveTheWindowExceptOnTheImageButtonWhichClicks)
     EXPECT_EQ(m_frame->GetScreenPosition(), moved);
 }
 
-TEST_F(LoadedTemplate, ImageButtonShowsItsTooltipText)
+std::string FirstLineOf(const std::string& command);
+
+// How many windows of the screen are mapped.
+int MappedWindowCount()
+{
+    const std::string count = FirstLineOf("timeout 5 xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l");
+    return count.empty() ? -1 : std::stoi(count);
+}
+
+TEST_F(LoadedTemplate, ImageButtonShowsItsTooltipWhileTheMouseRestsOnIt)
 {
     EXPECT_EQ(UnitWindow(kButton)->GetToolTipText(), wxString::FromUTF8("降低透明度"));
+    // The tooltip is a window of its own (with a child window) that appears after the pointer has
+    // rested a while and goes when the pointer leaves.
+    const int before = MappedWindowCount();
+    wxUIActionSimulator mouse;
+    mouse.MouseMove(UnitWindow(kButton)->GetScreenRect().GetPosition() + wxPoint(20, 20));
+    EXPECT_TRUE(testing::PumpUntil([&] { return MappedWindowCount() > before; }, 4000));
+    mouse.MouseMove(m_frame->GetScreenPosition() + wxPoint(300, 300));
+    EXPECT_TRUE(testing::PumpUntil([&] { return MappedWindowCount() == before; }, 4000));
+
     const std::string other = platform::Utf8ToGbk("提高");
     WriteUnitProperty(kWindow, kButton, 33, -1, TextValue(other.c_str()));
     EXPECT_EQ(UnitWindow(kButton)->GetToolTipText(), wxString::FromUTF8("提高"));
