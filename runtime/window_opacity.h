@@ -13,7 +13,8 @@ namespace runtime {
 int OpacityLevelFrom(const std::int32_t* requested);
 
 // Gives the window the whole-window alpha `level` (0 transparent .. 255 opaque; clamped). The
-// property is set for every level, 255 included, so the window stays "layered" from the first call.
+// property is set for every level, 255 included, so from the first call on the window keeps a
+// whole-window alpha.
 void SetWindowOpacity(wxTopLevelWindow& window, int level);
 
 // The window's _NET_WM_WINDOW_OPACITY property (0 .. 0xFFFFFFFF), or -1 when it has none or is not

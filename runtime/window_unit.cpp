@@ -116,8 +116,8 @@ std::unique_ptr<Unit> CreateWindowUnit(const UnitCreation& creation)
     return std::make_unique<WindowUnit>(creation.windowId, *creation.row, creation.parent);
 }
 
-// Ends a paint event that draws nothing. Only Windows needs a drawing context for it, or it sends
-// the paint again; elsewhere making one costs a round of theme lookups and context set-up.
+// Ends a paint event that draws nothing. Only wx's MSW port needs a drawing context for it, or the
+// paint comes again; elsewhere making one costs a round of theme lookups and context set-up.
 void SkipPaint([[maybe_unused]] wxWindow& window)
 {
 #ifdef __WXMSW__
