@@ -45,7 +45,8 @@ std::vector<LoadedWindow*> LoadedWindows();
 // property values in order; then queued events are pumped (and dropped), the GUI hook lays the
 // window out and shows it, hold-back ends, and the window's event 0 is raised before this
 // returns. False, with nothing left loaded, when the program has no such template, a type is not
-// registered or a creation fails; the units made until then get DestroyWindow(), last first. A window that is already loaded is not loaded again (true).
+// registered or a creation fails; the units made until then get DestroyWindow(), last first. A
+// window that is already loaded is not loaded again (true).
 bool LoadWindow(rtabi::WindowId window);
 
 // Forgets a unit whose window is gone (NotifyUnitDestroyed); the runtime no longer touches it.
