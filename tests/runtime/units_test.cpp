@@ -310,11 +310,12 @@ TEST_F(LoadedTemplate, TimerTicksEveryIntervalStopsAtZeroAndKeepsItsPhaseOnTheSa
     testing::PumpFor(150);
     EXPECT_EQ(g_count.ticks, ticks);
 
-    // Writing the running interval again does not restart it: the tick due at 300 ms comes.
-    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(300));
-    testing::PumpFor(150);
-    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(300));
-    testing::PumpFor(230);
+    // Writing the running interval again does not restart it: the tick due at 600 ms comes (a
+    // restarted timer would tick at 900 ms only).
+    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(600));
+    testing::PumpFor(300);
+    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(600));
+    testing::PumpFor(460);
     EXPECT_EQ(g_count.ticks, ticks + 1);
 }
 
