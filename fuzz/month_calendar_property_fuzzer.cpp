@@ -60,16 +60,33 @@ void Write(std::int32_t index, rtabi::PropertyValueCell cell) {
     }
 }
 
+rtabi::PropertyValueCell Read(std::int32_t index) {
+    rtabi::PropertyValueCell cell{};
+    lunar::GetMonthCalendarProperty(g_unit, index, &cell);
+    return cell;
+}
+
+// Back to the start state, writing only what differs: a mode write refills the selector lists,
+// which would cost more than the operations themselves.
 void ResetUnit() {
     rtabi::PropertyValueCell cell{};
-    cell.date = kStartDate;
-    Write(0, cell);
-    cell.bits = 0;
-    Write(5, cell);
-    cell.text = "";
-    Write(kFormatTextIndex, cell);
-    cell.bits = 1;
-    Write(21, cell);
+    if (static_cast<std::int64_t>(Read(0).date) != static_cast<std::int64_t>(kStartDate)) {
+        cell.date = kStartDate;
+        Write(0, cell);
+    }
+    if (Read(5).words.low != 0) {
+        cell.bits = 0;
+        Write(5, cell);
+    }
+    const rtabi::PropertyValueCell format = Read(kFormatTextIndex);
+    if (format.text != nullptr && format.text[0] != '\0') {
+        cell.text = "";
+        Write(kFormatTextIndex, cell);
+    }
+    if (Read(21).words.low != 1) {
+        cell.bits = 1;
+        Write(21, cell);
+    }
 }
 
 }  // namespace
