@@ -15,12 +15,6 @@
 #include "runtime/typed_value.h"
 #include "runtime/unit_type.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-// Under the address sanitizer an allocation that cannot be served ends the process at once; the
-// heap's exhaustion test needs it to fail the way the C library's does, with no block.
-extern "C" const char* __asan_default_options() { return "allocator_may_return_null=1"; }
-#endif
-
 namespace {
 
 using runtime::LiveBlockCount;
