@@ -140,6 +140,15 @@ TEST_F(DropDownDateBoxTest, ButtonFollowsTheBoxSize) {
               wxRect(client.x - m_box->m_buttonWidth, 0, m_box->m_buttonWidth, client.y));
 }
 
+// The focus given to the box goes on to its drop button.
+TEST_F(DropDownDateBoxTest, FocusGoesToTheDropButton) {
+    wxFocusEvent event(wxEVT_SET_FOCUS, m_box->GetId());
+    event.SetEventObject(m_box);
+    m_box->GetEventHandler()->ProcessEvent(event);
+    wxTheApp->Yield(true);
+    EXPECT_EQ(wxWindow::FindFocus(), m_box->m_dropButton);
+}
+
 TEST_F(DropDownDateBoxTest, ClickInThePopupReportsClosesAndKeepsTheDate) {
     m_box->OpenPopup();
     lunar::CalendarHostDialog* popup = m_box->Popup();
