@@ -45,10 +45,11 @@ constexpr const char* kUpperZoneTip = "\xcc\xe1\xb8\xdf\xcd\xb8\xc3\xf7\xb6\xc8"
 constexpr const char* kLowerZoneTip = "\xbd\xb5\xb5\xcd\xcd\xb8\xc3\xf7\xb6\xc8";  // 降低透明度
 
 // Properties of 窗口_clock. Properties left to their defaults: background sound (13) and icon
-// (20), none.
-const std::array<PropertyValue, 19>& WindowProperties()
+// (20), none. Every property list here takes its size from its rows: a fixed size with a row
+// missing would add an empty row, a write of 0 to property 0 (the unit's left edge).
+std::span<const PropertyValue> WindowProperties()
 {
-    static const std::array<PropertyValue, 19> properties = {{
+    static const auto properties = std::to_array<PropertyValue>({
         {.index = 8, .value = TextValue("")},            // title
         {.index = 9, .value = IntValue(2)},              // border: fixed dialog frame
         {.index = 10, .value = ColourValue(platform::kDefaultColour)},  // background colour
@@ -68,16 +69,15 @@ const std::array<PropertyValue, 19>& WindowProperties()
         {.index = 27, .value = BoolValue(true)},         // drag from anywhere
         {.index = 28, .value = IntValue(0)},             // built-in shape: none
         {.index = 29, .value = BoolValue(false)},        // always on top
-    }};
+    });
     return properties;
 }
 
 // Properties of the two click zones, apart from the tooltip. Left to their defaults: the three
 // state pictures (15, 17, 19) and the two sounds (31, 32), none.
-constexpr int kZonePropertyCount = 14;
-std::array<PropertyValue, kZonePropertyCount> ZoneProperties(const char* tooltip)
+auto ZoneProperties(const char* tooltip)
 {
-    return {{
+    return std::to_array<PropertyValue>({
         {.index = 8, .value = IntValue(0)},              // style: flat, no 3-D edge
         {.index = 9, .value = BoolValue(false)},         // toggle behaviour
         {.index = 13, .value = BoolValue(false)},        // frame while the mouse is over it
@@ -92,7 +92,7 @@ std::array<PropertyValue, kZonePropertyCount> ZoneProperties(const char* tooltip
         {.index = 29, .value = ColourValue(FaceColour)},
         {.index = 33, .value = TextValue(tooltip)},
         {.index = 34, .value = BoolValue(false)},        // default button
-    }};
+    });
 }
 
 // Properties of a label, in the order they are written. Left to their defaults: the background
@@ -138,15 +138,15 @@ const runtime::WindowTemplate& StartWindowTemplate()
     static const LabelProperties secondsLabel("00", &SecondsFont, 1, false);
     static const LabelProperties dateLabel("", nullptr, 0, true);
     // The picture (10) is none until OnStartWindowCreated hands over the animation.
-    static const std::array<PropertyValue, 4> pictureBox = {{
+    static const auto pictureBox = std::to_array<PropertyValue>({
         {.index = 8, .value = IntValue(0)},              // border: none
         {.index = 9, .value = ColourValue(platform::kDefaultColour)},  // background colour
         {.index = 11, .value = IntValue(1)},             // stretched to the whole box
         {.index = 12, .value = BoolValue(true)},         // play animation
-    }};
-    static const std::array<PropertyValue, 1> timer = {{
+    });
+    static const auto timer = std::to_array<PropertyValue>({
         {.index = 8, .value = IntValue(0)},              // interval in ms: stopped
-    }};
+    });
 
     using runtime::kUnitTabStop;
     using runtime::kUnitVisible;
