@@ -65,21 +65,16 @@ public:
 
     TemplateFrame& Frame() const { return *m_frame; }
 
-    void ReadCommon(CommonProperties& common) override
-    {
-        const wxRect rect = m_frame->GetRect();
-        common.left = rect.x;
-        common.top = rect.y;
-        common.width = rect.width;
-        common.height = rect.height;
-        common.visible = m_frame->IsShown();
-        common.disabled = !m_frame->IsEnabled();
-    }
+    // Geometry on the screen, visibility and enabling of the whole window, frame included.
+    void ReadCommon(CommonProperties& common) override { ReadWindowCommon(m_frame, common); }
 
     void ApplyCommon(rtabi::PropertyIndex index, const CommonProperties& common) override
     {
         ApplyWindowCommon(m_frame, index, common);
     }
+
+    // A window whose load fails is never shown: the frame goes, and the units' windows with it.
+    void DestroyWindow() override { m_frame->Destroy(); }
 
 private:
     void Apply(std::int32_t index) override

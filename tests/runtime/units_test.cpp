@@ -494,6 +494,45 @@ TEST_F(LoadedTemplate, HostedUnitGetsItsCreationArgumentsAndAnswersThroughItsReq
     EXPECT_EQ(g_hosted.parent, &m_frame->Client());
 }
 
+// A window whose last unit is of a type nobody registered cannot be loaded: its frame and the
+// units made before the failure go with it, none left behind as a hidden top-level window.
+TEST(WindowLoadFailure, LeavesNoFrameBehind)
+{
+    const UnitTemplate units[] = {
+        {.id = kLabel, .type = kLabelUnitType, .left = 10, .top = 10, .width = 50, .height = 20,
+         .flags = kUnitVisible},
+        {.id = kPictureBox, .type = 0x00010006, .left = 10, .top = 40, .width = 20, .height = 20,
+         .flags = kUnitVisible},
+        {.id = kButton, .type = 0x00090009, .left = 10, .top = 70, .width = 20, .height = 20,
+         .flags = kUnitVisible},
+    };
+    const WindowTemplate broken = {
+        .id = kWindow,
+        .window = {.id = kWindowUnit, .type = kWindowUnitType, .width = 100, .height = 100,
+                   .flags = kUnitVisible},
+        .units = units,
+    };
+    const WindowTemplate* const windows[] = {&broken};
+    ResetRuntimeState();
+    InstallGuiRuntime();
+    SetProgram({.libraries = {}, .windows = windows});
+    RuntimeInit();
+
+    const auto liveFrames = [] {
+        int count = 0;
+        for (const wxWindow* window : wxTopLevelWindows)
+            if (dynamic_cast<const TemplateFrame*>(window) != nullptr &&
+                !wxTheApp->IsScheduledForDestruction(const_cast<wxWindow*>(window)))
+                ++count;
+        return count;
+    };
+    const int before = liveFrames();
+    EXPECT_FALSE(LoadWindow(kWindow));
+    EXPECT_EQ(FindWindow(kWindow), nullptr);
+    EXPECT_EQ(liveFrames(), before);
+    ResetRuntimeState();
+}
+
 // Runs a shell command and gives its first line of output, without the line end.
 std::string FirstLineOf(const std::string& command)
 {
