@@ -98,10 +98,11 @@ void SetWindowShapeFromPicture(rtabi::TypedValue* result, std::int32_t count, rt
     LoadedUnit& unit = UnitArgument(kName, unitValue);
     auto* window = dynamic_cast<wxNonOwnedWindow*>(CommandWindowOf(unitValue, unit));
     bool shaped = false;
-    if (window != nullptr) {
-        const Picture picture = DecodePicture(ByteDataBytes(AddressOf(pictureValue)));
+    // Bytes that are no picture leave the outline as it was; a picture wholly of the key colour
+    // leaves nothing of the window.
+    const Picture picture = DecodePicture(ByteDataBytes(AddressOf(pictureValue)));
+    if (window != nullptr && !picture.IsEmpty())
         shaped = SetWindowOutline(*window, ShapeRegionFromPicture(picture, static_cast<platform::Colour>(keyValue.low)));
-    }
     if (result != nullptr)
         *result = BoolValue(shaped);
 }

@@ -19,7 +19,7 @@ wxWindow* WindowOfHandle(std::int32_t handle);
 // Core command 0: (window as a unit, picture as byte data, key colour as an int) -> bool. The
 // window's visible area becomes the picture's pixels whose colour differs from the key, the
 // picture's top-left pixel on the window's outer top-left corner. False, outline unchanged, for
-// a picture that does not decode or has no pixel besides the key colour.
+// bytes that do not decode; a picture of the key colour alone leaves no pixel of the window.
 void SetWindowShapeFromPicture(rtabi::TypedValue* result, std::int32_t count, rtabi::TypedValue* args);
 
 // Core command 10: (a unit) -> int, the handle of the unit's window (for the window unit its

@@ -36,9 +36,10 @@ wxRegion ShapeRegionFromPicture(const Picture& picture, platform::Colour key)
 
 bool SetWindowOutline(wxNonOwnedWindow& window, const wxRegion& region)
 {
-    if (region.IsEmpty())
-        return false;
-    const bool shaped = window.SetShape(region);
+    // The toolkit takes an empty region for "no outline", the whole window; a region wholly
+    // outside the window's bounds cuts all of it away instead.
+    const wxSize size = window.GetSize();
+    const bool shaped = window.SetShape(region.IsEmpty() ? wxRegion(size.x, size.y, 1, 1) : region);
     window.Refresh();
     return shaped;
 }

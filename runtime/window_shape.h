@@ -17,8 +17,7 @@ wxRegion ShapeRegionFromPicture(const Picture& picture, platform::Colour key);
 
 // Makes the region the window's visible area, its origin on the window's outer top-left corner;
 // everything of the window outside the region is cut away and any previous outline is replaced.
-// An empty region is refused (false, outline unchanged): the toolkit would take it as "no
-// outline" and show the whole window.
+// An empty region leaves nothing of the window to see or to press.
 bool SetWindowOutline(wxNonOwnedWindow& window, const wxRegion& region);
 
 }  // namespace runtime

@@ -438,23 +438,50 @@ TEST_F(LoadedTemplate, WindowCommandsGiveHandlesOpacityAndOutline)
     CallCommand(kApplicationInterfaceLibrary, kSetWindowTransparency, &result, 2, unknown);
     EXPECT_EQ(WindowOpacityProperty(*m_frame), 0xFFFFFFFF);
 
-    // Outline: a picture with a kept square gives true; bytes that are no picture give false.
+    // Outline: a picture with a kept square gives true and leaves only the square to press;
+    // bytes that are no picture give false and leave it so; a picture wholly of the key colour
+    // leaves nothing. (105, 195) of the window is bare client area inside the square, (50, 50)
+    // bare client area outside it.
+    int presses = 0;
+    m_frame->Client().Bind(wxEVT_LEFT_DOWN, [&](wxMouseEvent& event) {
+        ++presses;
+        event.Skip();
+    });
+    const auto shown = [&](wxPoint at) {
+        const int before = presses;
+        wxUIActionSimulator mouse;
+        mouse.MouseMove(m_frame->GetScreenPosition() + at);
+        testing::PumpFor(50);
+        mouse.MouseClick();
+        testing::PumpFor(100);
+        return presses > before;
+    };
+    ASSERT_TRUE(shown({105, 195}));
+    ASSERT_TRUE(shown({50, 50}));
+    const auto shape = [&](const std::vector<std::uint8_t>& bytes) {
+        void* picture = NewByteData(bytes);
+        rtabi::TypedValue shapeArgs[3] = {windowUnit, ByteDataValue(picture), IntValue(0xFFFFFF)};
+        rtabi::TypedValue shaped;
+        CallCommand(kCoreLibrary, kSetWindowShapeFromPicture, &shaped, 3, shapeArgs);
+        RuntimeFree(picture);
+        EXPECT_EQ(shaped.type, rtabi::kValueBool);
+        return shaped.low == 1;
+    };
     std::vector<testing::Rgba> pixels(340 * 341, {255, 255, 255, 255});
+    const std::vector<std::uint8_t> allKey = testing::MakePng(340, 341, pixels);
     for (int y = 100; y < 200; ++y)
         for (int x = 100; x < 200; ++x)
             pixels[static_cast<std::size_t>(y * 340 + x)] = {68, 68, 68, 255};
-    void* picture = NewByteData(testing::MakePng(340, 341, pixels));
-    rtabi::TypedValue shapeArgs[3] = {windowUnit, ByteDataValue(picture), IntValue(0xFFFFFF)};
-    CallCommand(kCoreLibrary, kSetWindowShapeFromPicture, &result, 3, shapeArgs);
-    EXPECT_EQ(result.type, rtabi::kValueBool);
-    EXPECT_EQ(result.low, 1u);
-    RuntimeFree(picture);
-    const std::uint8_t junk[] = {1, 2, 3, 4};
-    void* bad = NewByteData(junk);
-    shapeArgs[1] = ByteDataValue(bad);
-    CallCommand(kCoreLibrary, kSetWindowShapeFromPicture, &result, 3, shapeArgs);
-    EXPECT_EQ(result.low, 0u);
-    RuntimeFree(bad);
+    EXPECT_TRUE(shape(testing::MakePng(340, 341, pixels)));
+    EXPECT_TRUE(shown({105, 195}));
+    EXPECT_FALSE(shown({50, 50}));
+    EXPECT_FALSE(shape({1, 2, 3, 4}));
+    EXPECT_TRUE(shown({105, 195}));
+    EXPECT_TRUE(shape(allKey));
+    EXPECT_FALSE(shown({105, 195}));
+    // A later outline replaces the empty one.
+    EXPECT_TRUE(shape(testing::MakePng(340, 341, pixels)));
+    EXPECT_TRUE(shown({105, 195}));
 }
 
 TEST_F(LoadedTemplate, HostedUnitGetsItsCreationArgumentsAndAnswersThroughItsRequests)

@@ -93,10 +93,20 @@ TEST(WindowShape, PointerPressesOutsideTheOutlineDoNotReachTheWindow)
     pressAt(120, 120);  // the disc's centre
     EXPECT_EQ(presses, 1);
 
-    // An empty outline is refused and leaves the disc in place.
-    EXPECT_FALSE(SetWindowOutline(*shown.frame, wxRegion()));
+    // A new outline replaces the disc: the corner is the window's now, the centre is not.
+    ASSERT_TRUE(SetWindowOutline(*shown.frame, wxRegion(0, 0, 10, 10)));
+    testing::PumpFor(100);
     pressAt(101, 101);
-    EXPECT_EQ(presses, 1);
+    EXPECT_EQ(presses, 2);
+    pressAt(120, 120);
+    EXPECT_EQ(presses, 2);
+
+    // An empty outline leaves nothing of the window, the corner neither.
+    EXPECT_TRUE(SetWindowOutline(*shown.frame, wxRegion()));
+    testing::PumpFor(100);
+    pressAt(101, 101);
+    pressAt(120, 120);
+    EXPECT_EQ(presses, 2);
 }
 
 TEST(WindowOpacity, RequestedLevelOutsideTheRangeCountsAsOpaque)
