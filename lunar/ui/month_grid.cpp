@@ -11,7 +11,6 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
-#include <cstdio>
 #include <ctime>
 #include <set>
 
@@ -274,6 +273,22 @@ std::int32_t MonthGrid::DayNumber(const LunarDate& gregorian) {
     return date ? platform::WholeDays(*date) : 0;
 }
 
+std::string MonthGrid::DayNumberText(const LunarDate& gregorian) {
+    if (gregorian.day == 1) return std::to_string(gregorian.month) + ".1";
+    return std::to_string(gregorian.day);
+}
+
+std::string MonthGrid::LunarLineText(const LunarDate& lunar) {
+    // A cleared date (day 0) gets the empty text from the day-name table.
+    char name[kLunarNameBufferSize] = {};
+    if (lunar.day == 1) {
+        LunarMonthName(lunar.month, lunar.leap, name);
+    } else {
+        LunarDayName(lunar.day, name);
+    }
+    return name;
+}
+
 bool MonthGrid::CanNotify() const {
     if (m_notifyTarget == nullptr) return false;
     const wxWindow* window = m_notifyTarget->CalendarNotifyWindow();
@@ -388,26 +403,13 @@ void MonthGrid::DrawCell(wxDC* dc, int index, bool hovered) {
 
     // A cell without a date (a grid that has no current date) shows no texts.
     if (g.month != 0) {
-        char dayText[16];
-        if (g.day == 1) {
-            std::snprintf(dayText, sizeof dayText, "%d.%d", g.month, 1);
-        } else {
-            std::snprintf(dayText, sizeof dayText, "%d", g.day);
-        }
         out.SetTextColour(dayColour);
-        out.DrawText(dayText, Rect{rect.left, rect.top, rect.right, rect.bottom - kCellTextInset},
+        out.DrawText(DayNumberText(g),
+                     Rect{rect.left, rect.top, rect.right, rect.bottom - kCellTextInset},
                      kTextCenter | kTextBottom | kTextSingleLine);
-
-        // The first day of a lunar month shows the month's name; a day without a lunar date shows
-        // no lunar name.
-        char name[kLunarNameBufferSize] = {};
-        if (l.day == 1) {
-            LunarMonthName(l.month, l.leap, name);
-        } else {
-            LunarDayName(l.day, name);
-        }
         out.SetTextColour(nameColour);
-        out.DrawText(name, Rect{rect.left, rect.top + kCellTextInset, rect.right, rect.bottom},
+        out.DrawText(LunarLineText(l),
+                     Rect{rect.left, rect.top + kCellTextInset, rect.right, rect.bottom},
                      kTextCenter | kTextTop | kTextSingleLine);
     }
     out.Flush();

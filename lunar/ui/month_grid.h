@@ -191,6 +191,12 @@ public:
     // The day number sent with codes 2 and 4: the days since 1899-12-30 (1901-02-19 gives 416).
     static std::int32_t DayNumber(const LunarDate& gregorian);
 
+    // The two texts of a cell, GBK. Bottom line: the day of the month, or "month.1" on the first
+    // of a month (2.1 for February 1st). Top line: the lunar day's name, or on the first day of a
+    // lunar month the month's name (正月, 闰二月); empty for a day without a lunar date.
+    static std::string DayNumberText(const LunarDate& gregorian);
+    static std::string LunarLineText(const LunarDate& lunar);
+
     // True only while a full paint of any grid of the process is under way.
     static bool s_painting;
 

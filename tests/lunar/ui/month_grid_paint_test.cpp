@@ -519,6 +519,67 @@ TEST_F(GridTest, APaintDuringAnotherGridsPaintDrawsNothingAndALaterOneCatchesUp)
     delete parent;
 }
 
+// A shown grid whose header is painted over before each step: only a repaint of the whole window
+// puts the bar back, since a hover change draws nothing but cells and the footer.
+TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirCells) {
+    wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "grid");
+    parent->SetClientSize(365, 232);
+    auto* windowed = new MonthGrid;
+    windowed->SetMode(true);
+    windowed->m_markedDate = Day(2024, 2, 10);
+    Rect rect{0, 0, 0, 0};
+    ASSERT_TRUE(windowed->Create(rect, parent, 2046));
+    parent->Show();
+    const auto headerIsBar = [](const wxImage& image) { return PixelOf(image, 3, 3) == kBar; };
+    const auto showsWithin = [windowed](const std::function<bool(const wxImage&)>& shows) {
+        for (int i = 0; i < 20; ++i) {
+            if (shows(ReadWindow(windowed))) return true;
+        }
+        return false;
+    };
+    ASSERT_TRUE(showsWithin(headerIsBar));
+
+    struct Row {
+        const char* step;
+        std::function<void()> run;
+        bool repainted;
+        int cell;  // a cell to look at afterwards, -1 for none
+        wxColour fill;
+    };
+    const std::vector<Row> rows = {
+        {"same date without notify", [=] { windowed->SetDate(2024, 2, 10, false); }, false, -1, {}},
+        {"same date with notify", [=] { windowed->SetDate(2024, 2, 10, true); }, true, -1, {}},
+        {"refused date", [=] { windowed->SetDate(2024, 2, 30, true); }, false, -1, {}},
+        {"another date", [=] { windowed->SetDate(2024, 2, 11, false); }, true, -1, {}},
+        {"the mode it has", [=] { windowed->SetMode(true); }, true, -1, {}},
+        {"hover onto a day", [=] { windowed->SetHoverCell(20); }, false, 20, kHover},
+        {"hover onto another", [=] { windowed->SetHoverCell(21); }, false, 20, kCell},
+        {"leaving the window", [=] { windowed->MouseLeave(); }, false, 21, kCell},
+    };
+    windowed->m_tracking = true;  // as after a mouse move, so that the leave counts
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.step);
+        {
+            wxClientDC client(windowed);
+            client.SetPen(*wxTRANSPARENT_PEN);
+            client.SetBrush(wxBrush(kMagenta));
+            client.DrawRectangle(0, 0, 30, 12);
+        }
+        ASSERT_EQ(PixelOf(ReadWindow(windowed), 3, 3), kMagenta);
+        row.run();
+        if (row.repainted) {
+            EXPECT_TRUE(showsWithin(headerIsBar));
+        } else {
+            const wxImage image = ReadWindow(windowed);
+            EXPECT_EQ(PixelOf(image, 3, 3), kMagenta);
+            if (row.cell >= 0) {
+                EXPECT_EQ(CellFill(image, *windowed, row.cell), row.fill);
+            }
+        }
+    }
+    delete parent;
+}
+
 // A target window deleted before the queue is worked off takes its posted codes with it.
 int droppedTargetCalls = 0;
 

@@ -155,6 +155,38 @@ TEST_F(MonthGridState, LaysOutEachModeFromItsMonthStart) {
     }
 }
 
+// The texts a cell shows: its day number (month.1 on the first of a month) and its lunar day's name
+// (the month's name on the first day of a lunar month, with the leap prefix in a leap month).
+TEST_F(MonthGridState, CellTextsOfTheDayAndOfItsLunarDate) {
+    struct Row {
+        LunarDate date;
+        bool gregorian;
+        int cell;
+        const char* dayText;
+        const char* lunarText;
+    };
+    const std::vector<Row> rows = {
+        {Day(2024, 2, 10), true, 0, "29", "十九"},  // 2024-01-29
+        {Day(2024, 2, 10), true, 3, "2.1", "廿二"},
+        {Day(2024, 2, 10), true, 12, "10", "正月"},  // lunar New Year
+        {Day(2024, 2, 10), true, 32, "3.1", "廿一"},
+        {Day(2024, 2, 10), true, 41, "10", "二月"},
+        {Day(2024, 1, 17), true, 10, "11", "腊月"},  // 2024-01-11, lunar 2023 month 12 day 1
+        {Day(2023, 4, 5), false, 2, "22", "闰二月"},  // 2023-03-22, first day of the leap month
+        {Day(2023, 4, 5), false, 12, "4.1", "十一"},
+        {Day(1901, 2, 19), true, 0, "28", ""},  // 1901-01-28 has no lunar date
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(Text(row.date) + " cell " + std::to_string(row.cell));
+        MonthGrid grid;
+        grid.SetMode(row.gregorian);
+        ASSERT_TRUE(grid.SetDate(row.date.year, row.date.month, row.date.day, false));
+        const GridCell& cell = grid.m_cells[row.cell];
+        EXPECT_EQ(MonthGrid::DayNumberText(cell.gregorian), row.dayText);
+        EXPECT_EQ(Utf8(MonthGrid::LunarLineText(cell.lunar)), row.lunarText);
+    }
+}
+
 TEST_F(MonthGridState, CellsOutsideTheConversionSpanHaveNoLunarDate) {
     MonthGrid grid;
     grid.SetMode(true);
