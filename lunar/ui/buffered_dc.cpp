@@ -38,6 +38,18 @@ wxSize CachedTextExtent(wxDC& dc, const std::string& fontKey, const std::string&
     return size;
 }
 
+// Fills area with colour and gives the DC back its pen and brush: the line runs of LineTo and the
+// fills of FillSolidRect change neither.
+void FillKeepingPenAndBrush(wxDC& dc, const wxRect& area, wxColour colour) {
+    const wxPen keptPen = dc.GetPen();
+    const wxBrush keptBrush = dc.GetBrush();
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.SetBrush(wxBrush(colour));
+    dc.DrawRectangle(area);
+    dc.SetBrush(keptBrush);
+    dc.SetPen(keptPen);
+}
+
 }  // namespace
 
 FontDescription DefaultFontDescription() {
@@ -269,13 +281,7 @@ void BufferedDC::LineTo(int x, int y) {
                 const int y1 = std::max(from.y + 1, y);
                 run = wxRect(x - offset, y0, width, y1 - y0);
             }
-            const wxPen keptPen = pen;
-            const wxBrush keptBrush = m_drawing->GetBrush();
-            m_drawing->SetPen(*wxTRANSPARENT_PEN);
-            m_drawing->SetBrush(wxBrush(keptPen.GetColour()));
-            m_drawing->DrawRectangle(run);
-            m_drawing->SetBrush(keptBrush);
-            m_drawing->SetPen(keptPen);
+            FillKeepingPenAndBrush(*m_drawing, run, pen.GetColour());
             return;
         }
     }
@@ -287,13 +293,8 @@ void BufferedDC::FillSolidRect(const Rect& rect, platform::Colour colour) {
     const wxColour fill = ToWxColour(colour);
     m_drawing->SetTextBackground(fill);
     if (rect.IsEmpty()) return;
-    const wxPen keptPen = m_drawing->GetPen();
-    const wxBrush keptBrush = m_drawing->GetBrush();
-    m_drawing->SetPen(*wxTRANSPARENT_PEN);
-    m_drawing->SetBrush(wxBrush(fill));
-    m_drawing->DrawRectangle(rect.left, rect.top, rect.Width(), rect.Height());
-    m_drawing->SetBrush(keptBrush);
-    m_drawing->SetPen(keptPen);
+    FillKeepingPenAndBrush(*m_drawing, wxRect(rect.left, rect.top, rect.Width(), rect.Height()),
+                           fill);
 }
 
 void BufferedDC::DrawText(std::string_view gbkText, const Rect& rect, unsigned format) {
