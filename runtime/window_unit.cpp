@@ -215,25 +215,14 @@ void ClientSurface::OnPaint(wxPaintEvent&)
     const wxRect place = m_mode == 2 ? BackPictureRect(GetClientSize(), {m_picture.width, m_picture.height})
                                      : wxRect(0, 0, m_picture.width, m_picture.height);
     if (!m_drawn.IsOk() && !place.IsEmpty()) {
-        // Blended at the picture's own size, then scaled: the area average of blended colours.
-        std::vector<std::uint8_t> rgb = BlendOverColour(m_picture.frames.front(), m_picture.width,
-                                                        m_picture.height, m_colour);
-        std::vector<std::uint8_t> bgra(rgb.size() / 3 * 4);
-        for (std::size_t i = 0; i < rgb.size() / 3; ++i) {
-            bgra[i * 4] = rgb[i * 3 + 2];
-            bgra[i * 4 + 1] = rgb[i * 3 + 1];
-            bgra[i * 4 + 2] = rgb[i * 3];
-            bgra[i * 4 + 3] = 255;
-        }
-        const std::vector<std::uint8_t> scaled =
-            ScalePixels(bgra, m_picture.width, m_picture.height, place.width, place.height);
+        // Scaled over premultiplied colours, then blended: the same as blending first and
+        // averaging the blended colours, without a second pass at the picture's own size.
+        const PictureFrame scaled{
+            ScalePixels(m_picture.frames.front().pixels, m_picture.width, m_picture.height, place.width,
+                        place.height)};
+        const std::vector<std::uint8_t> rgb = BlendOverColour(scaled, place.width, place.height, m_colour);
         wxImage image(place.width, place.height);
-        unsigned char* out = image.GetData();
-        for (std::size_t i = 0; i < static_cast<std::size_t>(place.width) * place.height; ++i) {
-            out[i * 3] = scaled[i * 4 + 2];
-            out[i * 3 + 1] = scaled[i * 4 + 1];
-            out[i * 3 + 2] = scaled[i * 4];
-        }
+        std::copy(rgb.begin(), rgb.end(), image.GetData());
         m_drawn = wxBitmap(image);
     }
     if (m_drawn.IsOk())

@@ -270,6 +270,37 @@ TEST_F(LoadedTemplate, UnitsEarlierInTheTemplateLieOnTop)
     EXPECT_EQ(ScreenColourAt(client + wxPoint(260, 140)), wxColour(255, 0, 0));      // the lower one
 }
 
+TEST_F(LoadedTemplate, BackPictureIsBlendedOverTheBackgroundScaledDownAndCentred)
+{
+    // 668 x 334, twice as wide as the 334 x 335 client area: drawn at half size, 334 x 167, at
+    // (0, 84). Left half opaque red, right half blue at alpha 128.
+    std::vector<testing::Rgba> pixels;
+    for (int y = 0; y < 334; ++y)
+        for (int x = 0; x < 668; ++x)
+            pixels.push_back(x < 334 ? testing::Rgba{255, 0, 0, 255} : testing::Rgba{0, 0, 255, 128});
+    void* picture = NewByteData(testing::MakePng(668, 334, pixels));
+    WriteUnitProperty(kWindow, kWindowUnit, 10, -1, IntValue(0x00FF00));  // green
+    WriteUnitProperty(kWindow, kWindowUnit, 12, -1, IntValue(2));
+    WriteUnitProperty(kWindow, kWindowUnit, 11, -1, ByteDataValue(picture));
+    RuntimeFree(picture);  // the window keeps its own copy
+    testing::PumpFor(150);
+
+    const wxPoint client = m_frame->Client().GetScreenPosition();
+    const struct {
+        const char* where;
+        wxPoint at;  // in the client area, clear of every unit
+        wxColour expected;
+    } points[] = {
+        {"above the picture", {300, 40}, {0, 255, 0}},
+        {"opaque half", {20, 200}, {255, 0, 0}},
+        {"translucent half", {300, 200}, {0, 127, 128}},
+        {"last row of the picture", {300, 250}, {0, 127, 128}},
+        {"below the picture", {300, 251}, {0, 255, 0}},
+    };
+    for (const auto& point : points)
+        EXPECT_EQ(ScreenColourAt(client + point.at), point.expected) << point.where;
+}
+
 TEST_F(LoadedTemplate, LabelTakesCaptionFontAndColourWrites)
 {
     auto* label = dynamic_cast<LabelWindow*>(UnitWindow(kLabel));
