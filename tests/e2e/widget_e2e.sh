@@ -76,14 +76,15 @@ outline)
   shot=$(screenshot outline)
   ground=$(pixel "$shot" 5 5)
   # Window points as (x, y) from the outer top-left corner: the four corners, the bottom row
-  # (below the 340-row mask) and points just outside the disc are cut away; the centre and
-  # points just inside the disc stay.
+  # (below the 340-row mask) and points just outside the disc are cut away; a point of the time
+  # label near the centre and points just inside the disc stay. (The centre itself lies in the
+  # picture box, whose animation may show a black outline there, the colour of the ground.)
   for point in "0 0" "339 0" "0 340" "339 340" "170 340" "10 175" "334 175" "170 12" "40 40"; do
     read -r x y <<<"$point"
     check "window point ($x, $y) shows the screen behind it" \
       [ "$(pixel "$shot" $((window_x + x)) $((window_y + y)))" == "$ground" ]
   done
-  for point in "170 175" "170 22" "20 175" "325 175" "170 328"; do
+  for point in "120 106" "170 22" "20 175" "325 175" "170 328"; do
     read -r x y <<<"$point"
     check "window point ($x, $y) belongs to the window" \
       [ "$(pixel "$shot" $((window_x + x)) $((window_y + y)))" != "$ground" ]
