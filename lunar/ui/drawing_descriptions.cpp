@@ -68,8 +68,8 @@ platform::Colour FromWxColour(const wxColour& colour) {
 namespace {
 
 // Pens, brushes and fonts are made once per description and handed out as shared copies: every
-// painting step makes its own, and making them (a font above all) is dear. The caches live for the
-// whole run and are never destroyed, so no drawing object outlives the GUI library's clean-up.
+// painting step makes its own, and making them (a font above all) is dear. The caches are never
+// destroyed, so no cached object is released after the GUI library has shut down.
 template <typename Object>
 std::map<std::string, Object>& Cache() {
     static auto* cache = new std::map<std::string, Object>;
