@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/gbk_text.h"
+#include "runtime/image_button_unit.h"
 #include "runtime/label_unit.h"
 #include "runtime/log_font.h"
 #include "runtime/picture_box_unit.h"
@@ -123,6 +124,13 @@ TEST_F(UnitDrawing, LabelFillsItsAreaAndPlacesTheCaptionByItsAlignments)
             case 2: EXPECT_GT(box->GetBottom(), kHeight * 2 / 3); break;
             }
         }
+    // "&" is drawn as it stands, not taken as the mark of an underlined letter.
+    label->SetLook(LookOf("W", 0, 1, false));
+    const auto letter = DarkBox(Drawn(*label));
+    label->SetLook(LookOf("&W", 0, 1, false));
+    const auto marked = DarkBox(Drawn(*label));
+    ASSERT_TRUE(letter && marked);
+    EXPECT_GT(marked->width, letter->width + 5);
 }
 
 TEST_F(UnitDrawing, WrappedLabelBreaksLinesFromTheTop)
@@ -232,6 +240,38 @@ TEST_F(UnitDrawing, BadPictureBytesLeaveAnEmptyBox)
         EXPECT_EQ(CentreOf(image), kFace);
         EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)), kFace);
     }
+}
+
+wxColour PixelOf(const wxImage& image, int x, int y)
+{
+    return {image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+}
+
+TEST_F(UnitDrawing, FlatImageButtonDrawsOnlyItsStateBackgroundColour)
+{
+    auto* button = new ImageButtonWindow(m_frame, {0, 0}, {56, 40}, 0x52010001, 0x1601592a, true);
+    ButtonLook look = button->Look();
+    look.back = {kFace, wxColour(10, 200, 10), wxColour(200, 10, 10)};
+    button->SetLook(look);
+
+    // Flat: every pixel, corners and edges included, is the state's background colour.
+    const auto filledWith = [&](const wxColour& colour) {
+        const wxImage image = Drawn(*button);
+        for (int y = 0; y < image.GetHeight(); ++y)
+            for (int x = 0; x < image.GetWidth(); ++x)
+                if (PixelOf(image, x, y) != colour)
+                    return false;
+        return true;
+    };
+    EXPECT_EQ(button->State(), ButtonState::Normal);
+    EXPECT_TRUE(filledWith(kFace));
+    wxMouseEvent enter(wxEVT_ENTER_WINDOW);
+    button->GetEventHandler()->ProcessEvent(enter);
+    EXPECT_EQ(button->State(), ButtonState::Hover);
+    EXPECT_TRUE(filledWith(wxColour(10, 200, 10)));
+    wxMouseEvent leave(wxEVT_LEAVE_WINDOW);
+    button->GetEventHandler()->ProcessEvent(leave);
+    EXPECT_TRUE(filledWith(kFace));
 }
 
 TEST(BackPicture, PlacedCentredAndScaledDownKeepingItsAspect)
