@@ -21,13 +21,22 @@ const platform::DATE kStartMoment = *platform::MakeDate(2024, 2, 10, 8, 0, 0);
 constexpr platform::DATE kOneSecond = 1.0 / 86400.0;
 platform::DATE g_now = kStartMoment;
 
+// The runtime and the start window, loaded once for all the runs the benchmark makes.
+void LoadStartWindowOnce() {
+    static const bool loaded = [] {
+        runtime::InstallGuiRuntime();
+        runtime::SetProgram(widget::DeskClockProgram());
+        runtime::SetClockSource([] { return g_now; });
+        lunar::SetLocalClock([] { return kStartMoment; });
+        runtime::RuntimeInit();
+        runtime::LoadStartWindow(widget::kStartWindow);
+        return true;
+    }();
+    (void)loaded;
+}
+
 void BM_UpdateClock(benchmark::State& state) {
-    runtime::InstallGuiRuntime();
-    runtime::SetProgram(widget::DeskClockProgram());
-    runtime::SetClockSource([] { return g_now; });
-    lunar::SetLocalClock([] { return kStartMoment; });
-    runtime::RuntimeInit();
-    runtime::LoadStartWindow(widget::kStartWindow);
+    LoadStartWindowOnce();
     for (auto _ : state) {
         g_now += kOneSecond;
         widget::UpdateClock();
