@@ -12,6 +12,10 @@
 #include <wx/settings.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <string>
+#include <vector>
+
 
 namespace lunar {
 namespace {
@@ -234,6 +238,66 @@ TEST(BufferedDC, TextIsPlacedInItsRectangleOnTheBackgroundMode) {
     EXPECT_EQ(target.Pixel(59, 39), wxColour(0, 255, 0));  // the box ends at the corner
     EXPECT_EQ(target.Pixel(0, 21), wxColour(255, 255, 255));  // right-aligned: the left is free
     target.ExpectUnchanged();
+}
+
+// Opaque text fills its text box with the text background, so the box shows where the text went:
+// placed by the flags inside its rectangle, and cut off at the rectangle's edges.
+TEST(BufferedDC, TextBoxesArePlacedByTheirFlagsAndClippedToTheirRectangle) {
+    const Rect area{10, 10, 110, 60};
+    wxSize extent;
+    {
+        TargetDc probe;
+        BufferedDC out(&probe.dc);
+        extent = out.DrawingDc()->GetTextExtent("WW");
+    }
+    const int w = extent.GetWidth();
+    const int h = extent.GetHeight();
+    ASSERT_LT(w, area.Width());
+    ASSERT_LT(h, area.Height());
+    struct Row {
+        const char* name;
+        std::string text;
+        Rect rect;
+        unsigned format;
+        Rect box;  // where the green box must be, right and bottom exclusive
+    };
+    const int midX = area.left + (area.Width() - w) / 2;
+    const int midY = area.top + (area.Height() - h) / 2;
+    const std::vector<Row> rows = {
+        {"left top", "WW", area, kTextLeft | kTextTop | kTextSingleLine,
+         {10, 10, 10 + w, 10 + h}},
+        {"centred", "WW", area, kTextCenter | kTextVCenter | kTextSingleLine,
+         {midX, midY, midX + w, midY + h}},
+        {"right bottom", "WW", area, kTextRight | kTextBottom | kTextSingleLine,
+         {110 - w, 60 - h, 110, 60}},
+        {"vertical flags need one line", "WW", area, kTextLeft | kTextBottom,
+         {10, 10, 10 + w, 10 + h}},
+        {"clipped", "WWWWWWWWWWWWWWWW", Rect{20, 20, 40, 25},
+         kTextCenter | kTextVCenter | kTextSingleLine, {20, 20, 40, 25}},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.name);
+        TargetDc target(160, 80);
+        BufferedDC out(&target.dc);
+        out.FillSolidRect(Rect{}, 0x0000FF00);  // text background green
+        out.DrawingDc()->SetBackgroundMode(wxBRUSHSTYLE_SOLID);
+        out.DrawText(row.text, row.rect, row.format);
+        out.RemoveDC();
+        target.dc.SelectObject(wxNullBitmap);
+        const wxImage image = target.bitmap.ConvertToImage();
+        Rect box{160, 80, 0, 0};
+        for (int y = 0; y < 80; ++y) {
+            for (int x = 0; x < 160; ++x) {
+                const bool green = image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 255 &&
+                                   image.GetBlue(x, y) == 0;
+                if (!green) continue;
+                box = Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
+                           std::max(box.bottom, y + 1)};
+            }
+        }
+        EXPECT_EQ(box, row.box) << box.left << "," << box.top << "," << box.right << ","
+                                << box.bottom;
+    }
 }
 
 TEST(BufferedDC, WithoutATargetNothingIsAttached) {
