@@ -75,8 +75,8 @@ void DestroyUnitWindow(wxWindow* window)
 
 void InstallGuiRuntime()
 {
+    // No owner window: a window stays off the taskbar through its own hint (FinishWindowLoading).
     GuiHooks hooks;
-    hooks.ownerWindow = [] { return static_cast<wxWindow*>(nullptr); };
     hooks.windowLoaded = &FinishWindowLoading;
     hooks.pumpEvents = &PumpEvents;
     hooks.readWindowCommon = &ReadWindowCommon;

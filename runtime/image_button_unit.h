@@ -31,7 +31,7 @@ enum ImageButtonProperty : std::int32_t {
     kButtonProperty18,         // 18 stored only
     kButtonPicturePressed,     // 19 byte data
     kButtonProperty20,         // 20 stored only
-    kButtonFont,               // 21 byte data: a LOGFONT record
+    kButtonFont,               // 21 byte data: a 60-byte font record
     kButtonCaption,            // 22 text
     kButtonProperty23,         // 23 stored only
     kButtonTextNormal,         // 24 colour values: text and background of each state

@@ -24,7 +24,7 @@ enum LabelProperty : std::int32_t {
     kLabelProperty12,
     kLabelProperty13,
     kLabelProperty14,
-    kLabelFont,                 // 15 byte data: a LOGFONT record; none = the default GUI font
+    kLabelFont,                 // 15 byte data: a 60-byte font record; none = the default GUI font
     kLabelTextColour,           // 16 colour value
     kLabelBackColour,           // 17 colour value
     kLabelBackPicture,          // 18 byte data, stored only

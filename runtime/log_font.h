@@ -1,4 +1,4 @@
-// Font descriptions as window templates store them: 60-byte LOGFONT records (little-endian
+// Font descriptions as window templates store them: 60-byte font records (little-endian
 // 32-bit height, width, escapement, orientation and weight; eight bytes of italic, underline,
 // strike-out, character set, output precision, clip precision, quality, pitch and family; a
 // 32-byte NUL-terminated GBK face name), carried in a property as byte data.
