@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -331,6 +332,16 @@ TEST_F(MonthGridState, WithoutACurrentDateTheGridStaysEmptyUntilADateIsTaken) {
     EXPECT_EQ(Text(grid.m_gregorianDate), "0-0-0");
     EXPECT_TRUE(grid.SetDate(2024, 2, 10, false));
     EXPECT_EQ(Text(grid.m_cells[0].gregorian), "2024-2-5");  // lunar mode, 正月 2024
+}
+
+TEST(MonthGridNames, WeekdayHeaderNamesReadMondayToSunday) {
+    const std::array<const char*, 7> expected = {"星期一", "星期二", "星期三", "星期四",
+                                                 "星期五", "星期六", "星期日"};
+    for (std::size_t k = 0; k < expected.size(); ++k) {
+        SCOPED_TRACE(k);
+        EXPECT_EQ(WeekdayHeaderNames[k].size(), 6u);
+        EXPECT_EQ(Utf8(std::string(WeekdayHeaderNames[k])), expected[k]);
+    }
 }
 
 TEST_F(MonthGridState, WindowClassRegistersOnceAndRefusesAnUnusableName) {
