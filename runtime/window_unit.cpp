@@ -171,6 +171,8 @@ ClientSurface::ClientSurface(TemplateFrame& frame)
     Bind(wxEVT_PAINT, &ClientSurface::OnPaint, this);
     Bind(wxEVT_SIZE, &ClientSurface::OnSize, this);
     Bind(wxEVT_LEFT_DOWN, &ClientSurface::OnLeftDown, this);
+    // The toolkit turns a quick second press into a double click; it moves the window too.
+    Bind(wxEVT_LEFT_DCLICK, &ClientSurface::OnLeftDown, this);
 }
 
 void ClientSurface::SetBackColour(wxColour colour)

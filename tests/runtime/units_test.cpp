@@ -368,19 +368,29 @@ void DragAt(wxPoint start, int dx, int dy)
 
 TEST_F(LoadedTemplate, PressesMoveTheWindowExceptOnTheImageButtonWhichClicks)
 {
-    // A press on a label, on the picture box or on the window's own surface moves the window.
+    // A press on a label, on the picture box or on the window's own surface moves the window,
+    // the second press of a double click too.
     const struct {
         const char* where;
         wxPoint offset;  // from the window's top-left corner
         wxPoint by;
+        bool clickedJustBefore = false;
     } drags[] = {
         {"label", UnitWindow(kLabel)->GetPosition() + wxPoint(3 + 60, 3 + 24), {40, 30}},
         {"picture box", UnitWindow(kPictureBox)->GetPosition() + wxPoint(3 + 39, 3 + 39), {-25, 10}},
         {"surface", {3 + 300, 3 + 300}, {0, -20}},
+        {"surface, second press", {3 + 300, 3 + 250}, {15, 10}, true},
+        {"label, second press", UnitWindow(kLabel)->GetPosition() + wxPoint(3 + 30, 3 + 24), {-15, -10}, true},
     };
     for (const auto& drag : drags) {
         SCOPED_TRACE(drag.where);
         const wxPoint start = m_frame->GetScreenPosition();
+        if (drag.clickedJustBefore) {
+            wxUIActionSimulator mouse;
+            mouse.MouseMove(start + drag.offset);
+            testing::PumpFor(50);
+            mouse.MouseClick();
+        }
         DragAt(start + drag.offset, drag.by.x, drag.by.y);
         EXPECT_EQ(m_frame->GetScreenPosition(), start + drag.by);
     }
