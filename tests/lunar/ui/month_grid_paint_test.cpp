@@ -106,6 +106,10 @@ wxImage ReadWindow(wxWindow* window) {
     return copy.ConvertToImage();
 }
 
+// Centre of cell i with the initial metrics.
+int X(int i) { return 26 + 52 * (i % 7); }
+int Y(int i) { return 36 + 32 * (i / 7); }
+
 class GridTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -336,9 +340,6 @@ protected:
         wxTheApp->ProcessPendingEvents();
         GridTest::TearDown();
     }
-    // Centre of cell i.
-    static int X(int i) { return 26 + 52 * (i % 7); }
-    static int Y(int i) { return 36 + 32 * (i / 7); }
 
     RecordingFrame* target = nullptr;
 };
@@ -519,8 +520,8 @@ TEST_F(GridTest, APaintDuringAnotherGridsPaintDrawsNothingAndALaterOneCatchesUp)
     delete parent;
 }
 
-// A shown grid whose header is painted over before each step: only a repaint of the whole window
-// puts the bar back, since a hover change draws nothing but cells and the footer.
+// A shown grid whose header and footer bar are painted over before each step: only a repaint of
+// the whole window puts the header back, while a hover change draws its cells and the footer.
 TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirCells) {
     wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "grid");
     parent->SetClientSize(365, 232);
@@ -530,51 +531,76 @@ TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirC
     Rect rect{0, 0, 0, 0};
     ASSERT_TRUE(windowed->Create(rect, parent, 2046));
     parent->Show();
-    const auto headerIsBar = [](const wxImage& image) { return PixelOf(image, 3, 3) == kBar; };
+    // A header pixel, and a footer pixel between the two footer texts.
+    const wxPoint header(3, 3);
+    const wxPoint footer(160, 216);
+    const auto barsShown = [&](const wxImage& image) {
+        return PixelOf(image, header.x, header.y) == kBar &&
+               PixelOf(image, footer.x, footer.y) == kBar;
+    };
     const auto showsWithin = [windowed](const std::function<bool(const wxImage&)>& shows) {
         for (int i = 0; i < 20; ++i) {
             if (shows(ReadWindow(windowed))) return true;
         }
         return false;
     };
-    ASSERT_TRUE(showsWithin(headerIsBar));
+    ASSERT_TRUE(showsWithin(barsShown));
 
+    enum class Drawn { Nothing, CellsAndFooter, Everything };
     struct Row {
         const char* step;
         std::function<void()> run;
-        bool repainted;
+        Drawn drawn;
         int cell;  // a cell to look at afterwards, -1 for none
         wxColour fill;
     };
     const std::vector<Row> rows = {
-        {"same date without notify", [=] { windowed->SetDate(2024, 2, 10, false); }, false, -1, {}},
-        {"same date with notify", [=] { windowed->SetDate(2024, 2, 10, true); }, true, -1, {}},
-        {"refused date", [=] { windowed->SetDate(2024, 2, 30, true); }, false, -1, {}},
-        {"another date", [=] { windowed->SetDate(2024, 2, 11, false); }, true, -1, {}},
-        {"the mode it has", [=] { windowed->SetMode(true); }, true, -1, {}},
-        {"hover onto a day", [=] { windowed->SetHoverCell(20); }, false, 20, kHover},
-        {"hover onto another", [=] { windowed->SetHoverCell(21); }, false, 20, kCell},
-        {"leaving the window", [=] { windowed->MouseLeave(); }, false, 21, kCell},
+        {"same date without notify", [=] { windowed->SetDate(2024, 2, 10, false); },
+         Drawn::Nothing, -1, {}},
+        {"same date with notify", [=] { windowed->SetDate(2024, 2, 10, true); },
+         Drawn::Everything, -1, {}},
+        {"refused date", [=] { windowed->SetDate(2024, 2, 30, true); }, Drawn::Nothing, -1, {}},
+        {"another date", [=] { windowed->SetDate(2024, 2, 11, false); }, Drawn::Everything, -1,
+         {}},
+        {"the mode it has", [=] { windowed->SetMode(true); }, Drawn::Everything, -1, {}},
+        {"hover onto a day", [=] { windowed->MouseMove(X(20), Y(20)); }, Drawn::CellsAndFooter,
+         20, kHover},
+        {"within the same day", [=] { windowed->MouseMove(X(20) + 9, Y(20)); }, Drawn::Nothing,
+         20, kHover},
+        {"hover onto another", [=] { windowed->MouseMove(X(21), Y(21)); }, Drawn::CellsAndFooter,
+         20, kCell},
+        {"over the header", [=] { windowed->MouseMove(100, 10); }, Drawn::CellsAndFooter, 21,
+         kCell},
+        {"over the header again", [=] { windowed->MouseMove(120, 10); }, Drawn::CellsAndFooter,
+         -1, {}},
+        {"onto a day and out of the window", [=] {
+             windowed->MouseMove(X(20), Y(20));
+             windowed->MouseLeave();
+         }, Drawn::CellsAndFooter, 20, kCell},
     };
-    windowed->m_tracking = true;  // as after a mouse move, so that the leave counts
     for (const Row& row : rows) {
         SCOPED_TRACE(row.step);
         {
             wxClientDC client(windowed);
             client.SetPen(*wxTRANSPARENT_PEN);
             client.SetBrush(wxBrush(kMagenta));
-            client.DrawRectangle(0, 0, 30, 12);
+            client.DrawRectangle(header.x - 2, header.y - 2, 5, 5);
+            client.DrawRectangle(footer.x - 2, footer.y - 2, 5, 5);
         }
-        ASSERT_EQ(PixelOf(ReadWindow(windowed), 3, 3), kMagenta);
+        const wxImage before = ReadWindow(windowed);
+        ASSERT_EQ(PixelOf(before, header.x, header.y), kMagenta);
+        ASSERT_EQ(PixelOf(before, footer.x, footer.y), kMagenta);
         row.run();
-        if (row.repainted) {
-            EXPECT_TRUE(showsWithin(headerIsBar));
-        } else {
-            const wxImage image = ReadWindow(windowed);
-            EXPECT_EQ(PixelOf(image, 3, 3), kMagenta);
-            if (row.cell >= 0) {
-                EXPECT_EQ(CellFill(image, *windowed, row.cell), row.fill);
-            }
+        if (row.drawn == Drawn::Everything) {
+            EXPECT_TRUE(showsWithin(barsShown));
+            continue;
+        }
+        const wxImage image = ReadWindow(windowed);
+        EXPECT_EQ(PixelOf(image, header.x, header.y), kMagenta);
+        EXPECT_EQ(PixelOf(image, footer.x, footer.y),
+                  row.drawn == Drawn::CellsAndFooter ? kBar : kMagenta);
+        if (row.cell >= 0) {
+            EXPECT_EQ(CellFill(image, *windowed, row.cell), row.fill);
         }
     }
     delete parent;
