@@ -114,7 +114,7 @@ labels)
     declare -n rect=$unit
     # Inset by the frame's uncertainty so the sample holds only the label's own pixels.
     part=$(crop_unit "$shot" "$unit" $((rect[0] + 4)) $((rect[1] + 4)) $((rect[2] - 8)) $((rect[3] - 8)))
-    commonest=$(convert "$part" -depth 8 -format %c histogram:info:- | sort -rn | head -n 1)
+    commonest=$(convert "$part" -depth 8 -format %c histogram:info:- | sort -rn | awk 'NR == 1')
     check "$unit is filled with FaceColour" grep -q "#$face_colour" <<<"$commonest"
     check "$unit shows a caption" [ "$(dark_pixels "$part")" -gt 20 ]
     # The face's drawings under the label are hidden: most of its dark pixels are not dark on
