@@ -104,7 +104,7 @@ wxPoint PopupPosition(const Rect& anchor, wxSize popup, wxSize screen) {
 // clang-format off
 wxBEGIN_EVENT_TABLE(CalendarHostDialog, wxWindow)
     EVT_PAINT(CalendarHostDialog::OnPaint)
-    EVT_LEFT_DOWN(CalendarHostDialog::OnLeftButtonDown)
+    EVT_LEFT_DOWN(CalendarHostDialog::OnLButtonDown)
     EVT_CHOICE(CalendarHostDialog::kYearListId, CalendarHostDialog::OnYearSelChange)
     EVT_CHOICE(CalendarHostDialog::kMonthListId, CalendarHostDialog::OnMonthSelChange)
     EVT_CHAR(CalendarHostDialog::OnChar)
@@ -166,9 +166,13 @@ bool CalendarHostDialog::Create(std::string_view templateName, wxWindow* parent)
     SetFont(wxFont(wxFontInfo(entry->pointSize).FaceName(ToWx(entry->faceName))));
     UseCompactSelectorLists(*this);
     SetSize(TemplatePixelSize(*entry, *this));
+    OnCreate();
+    return true;
+}
 
-    // The creation steps: take the pixel size (keeping the position, on top of the siblings),
-    // the grid under the bar, the text and the saved date.
+// The creation steps, once the window exists: take the pixel size (keeping the position, on top
+// of the siblings), the grid under the bar, the text and the saved date.
+void CalendarHostDialog::OnCreate() {
     int width = 0;
     int height = 0;
     GetDialogSize(width, height);
@@ -183,7 +187,6 @@ bool CalendarHostDialog::Create(std::string_view templateName, wxWindow* parent)
     m_grid.m_markedDate.Assign(m_grid.m_gregorianDate);
     PlacePopup();
     m_closed = false;
-    return true;
 }
 
 void CalendarHostDialog::GetDialogSize(int& width, int& height) const {
@@ -476,7 +479,7 @@ void CalendarHostDialog::OnCharHook(wxKeyEvent& event) {
     event.Skip();
 }
 
-void CalendarHostDialog::OnLeftButtonDown(wxMouseEvent& event) {
+void CalendarHostDialog::OnLButtonDown(wxMouseEvent& event) {
     HandleLeftButtonDown(ClientToScreen(event.GetPosition()));
     event.Skip();
 }

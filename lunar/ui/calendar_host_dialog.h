@@ -128,8 +128,9 @@ public:
     void PlacePopup();
 
 private:
+    void OnCreate();
     void OnPaint(wxPaintEvent& event);
-    void OnLeftButtonDown(wxMouseEvent& event);
+    void OnLButtonDown(wxMouseEvent& event);
     void OnYearSelChange(wxCommandEvent& event);
     void OnMonthSelChange(wxCommandEvent& event);
     void OnChar(wxKeyEvent& event);

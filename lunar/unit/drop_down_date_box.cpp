@@ -143,13 +143,18 @@ void DropDownDateBox::RaisePopupClosing() {
 
 bool DropDownDateBox::Enable(bool enable) {
     const bool changed = CalendarPopupOwner::Enable(enable);
+    OnEnable(enable);
+    return changed;
+}
+
+// The drop button follows the box, and the text repaints in the colour of the new state.
+void DropDownDateBox::OnEnable(bool enable) {
     if (m_dropButton != nullptr) {
         m_dropButton->Enable(enable);
     }
     if (GetHandle() != nullptr) {
         Refresh(true);
     }
-    return changed;
 }
 
 void DropDownDateBox::PaintBox(wxDC& dc) {

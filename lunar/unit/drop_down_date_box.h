@@ -61,6 +61,7 @@ public:
     int m_buttonWidth = kInitialButtonWidth;
 
 private:
+    void OnEnable(bool enable);
     void OnSize(wxSizeEvent& event);
     void OnPaint(wxPaintEvent& event);
     void OnSetFocus(wxFocusEvent& event);
