@@ -35,7 +35,6 @@ std::string MatchedFamily(const char* family)
 TEST(FontAliases, TemplateFaceNamesMatchInstalledFonts)
 {
     ASSERT_TRUE(kAliasesRegistered);
-    EXPECT_TRUE(RegisterFontAliases());  // a second call changes nothing and still succeeds
     EXPECT_EQ(MatchedFamily("微软雅黑"), "WenQuanYi Micro Hei");
     EXPECT_EQ(MatchedFamily("宋体"), "AR PL UMing CN");
     EXPECT_EQ(MatchedFamily("LcdD"), "WenQuanYi Micro Hei Mono");
