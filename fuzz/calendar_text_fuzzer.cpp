@@ -1,7 +1,8 @@
 // The date text on an arbitrary date and format: the first six bytes are the Gregorian year, month
 // and day (little-endian 16-bit), the rest is the format, any bytes at all (invalid GBK, lone
 // lead bytes, '%' at the end, embedded zeros). The result then goes through the GBK to UTF-8
-// conversion the way every text on its way to the screen does.
+// conversion the way every text on its way to the screen does, and the format's own bytes go
+// through both conversions.
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +31,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     const std::string shown = platform::GbkToUtf8(result);
     if (result.empty() != shown.empty()) {
+        std::abort();
+    }
+    // The format's bytes themselves both ways: neither conversion fails or drops a whole text.
+    if (platform::GbkToUtf8(format).empty() != format.empty() ||
+        platform::Utf8ToGbk(format).empty() != format.empty()) {
         std::abort();
     }
     return 0;
