@@ -26,10 +26,13 @@ export NO_AT_BRIDGE=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizers/lsan.supp"
 
 # -rss_limit_mb: a picture that lies about its size must not get the harness anywhere near this.
+# A harness may come with a dictionary, fuzz/<harness>.dict.
 run_one() {
   local name=$1
+  local dict=()
+  [[ -f fuzz/$name.dict ]] && dict=(-dict="fuzz/$name.dict")
   mkdir -p "$scratch/$name"
-  "$build/$name" "$scratch/$name" "fuzz/corpus/$name" \
+  "$build/$name" "$scratch/$name" "fuzz/corpus/$name" "${dict[@]}" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
     -artifact_prefix="$artifacts/$name-" >"$build/$name.log" 2>&1
 }
