@@ -3,6 +3,7 @@
 // stays within a bounded amount of memory and work: such a picture is refused as a whole.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -26,6 +27,58 @@ std::vector<std::uint8_t> TinyFramesOnAScreen(int width, int height, int frames)
     }
     gif.push_back(0x3B);
     return gif;
+}
+
+// CRC-32 of PNG chunks (the polynomial of zlib), bit by bit.
+std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (std::size_t i = 0; i < size; ++i) {
+        crc ^= bytes[i];
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+// A 1 x 1 RGBA PNG whose header claims width x height, with a correct header checksum, so that
+// only the missing pixel data can give the lie away.
+std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height) {
+    std::vector<std::uint8_t> png = {
+        0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
+        0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0, 0, 0, 0, 0,
+        0, 0, 0, 10, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00,
+        0x01, 0x0D, 0x0A, 0x2D, 0xB4,
+        0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+    const auto put = [&png](std::size_t at, std::uint32_t value) {
+        for (int i = 0; i < 4; ++i) {
+            png[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
+        }
+    };
+    put(16, width);
+    put(20, height);
+    put(29, Crc32(png.data() + 12, 17));  // over the chunk type and its 13 data bytes
+    return png;
+}
+
+TEST(BadPicture, APngHeaderClaimingMoreThanItsDataIsRefused) {
+    ASSERT_FALSE(DecodePicture(PngClaiming(1, 1)).IsEmpty());  // the honest original decodes
+    struct Case {
+        const char* name;
+        std::uint32_t width, height;
+    };
+    const Case cases[] = {
+        {"4096 x 4096 from one pixel of data", 4096, 4096},
+        {"one row 100,000 wide", 100'000, 1},
+        {"past the size limit", 100'000, 100'000},
+        {"the largest header value", 0x7FFFFFFF, 0x7FFFFFFF},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::uint8_t> png = PngClaiming(c.width, c.height);
+        EXPECT_TRUE(DecodePicture(png).IsEmpty());
+        EXPECT_TRUE(DecodePictureScaled(png, 16, 16).IsEmpty());
+    }
 }
 
 TEST(BadPicture, ATinyAnimationClaimingAHugeScreenIsRefusedAsAWhole) {
