@@ -1,6 +1,6 @@
 // The runtime's picture decoding on arbitrary bytes: whatever PNG, JPEG or GIF data claims,
 // a decoded picture is either empty or has frames of exactly width x height pixels, and the
-// scaled decoding gives frames of exactly the asked size.
+// scaled decoding gives frames of exactly the asked size, as many as the own-size decoding.
 
 #include <cstddef>
 #include <cstdint>
@@ -33,11 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::abort();
     }
 
-    // The picture box's path: decoded straight to the size it is shown at.
+    // The picture box's path: decoded straight to the size it is shown at. Stored small, an
+    // animation may be accepted that is too large to keep at its own size, never the reverse.
     constexpr int kShownWidth = 23;
     constexpr int kShownHeight = 17;
     const runtime::Picture scaled = runtime::DecodePictureScaled(bytes, kShownWidth, kShownHeight);
-    if (scaled.frames.size() != picture.frames.size() ||
+    if ((!picture.IsEmpty() && scaled.frames.size() != picture.frames.size()) ||
         !FramesHaveSize(scaled, kShownWidth, kShownHeight)) {
         std::abort();
     }
