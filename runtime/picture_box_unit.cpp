@@ -4,6 +4,7 @@
 #include <wx/dcmemory.h>
 #include <wx/image.h>
 #include <wx/settings.h>
+#include <wx/weakref.h>
 
 #include <array>
 
@@ -31,8 +32,18 @@ public:
           m_window(new PictureBoxWindow(parent, {row.left, row.top}, {row.width, row.height}))
     {
         m_store.SetInt(kPictureBoxBackColour, static_cast<std::int32_t>(platform::kDefaultColour));
+        // The bytes stay in the store; the box asks for them again when it must decode anew.
+        m_window->SetPictureSource([this] { return m_store.Bytes(kPictureBoxPicture); });
         m_window->Show((row.flags & kUnitVisible) != 0);
         m_window->Enable((row.flags & kUnitDisabled) == 0);
+    }
+
+    // The window belongs to its parent frame and may be destroyed before or after the unit; when
+    // it outlives the unit it must not ask a store that is gone.
+    ~PictureBoxUnit() override
+    {
+        if (m_windowAlive)
+            m_windowAlive->SetPictureSource({});
     }
 
     wxWindow* Window() const override { return m_window; }
@@ -54,6 +65,7 @@ private:
     }
 
     PictureBoxWindow* m_window;
+    wxWeakRef<PictureBoxWindow> m_windowAlive{m_window};
 };
 
 std::unique_ptr<Unit> CreatePictureBoxUnit(const UnitCreation& creation)
@@ -82,9 +94,9 @@ void PictureBoxWindow::SetBackColour(wxColour colour)
 {
     m_colour = colour;
     // The frames are kept only as drawn over the old colour: they are made again.
-    if (!m_bytes.empty()) {
+    if (const auto bytes = PictureBytes(); !bytes.empty()) {
         const std::size_t shown = m_frame;
-        Decode();
+        Decode(bytes);
         if (shown < m_bitmaps.size())
             m_frame = shown;
     }
@@ -93,9 +105,22 @@ void PictureBoxWindow::SetBackColour(wxColour colour)
 
 void PictureBoxWindow::SetPicture(std::span<const std::uint8_t> bytes, std::int32_t mode)
 {
-    m_bytes.assign(bytes.begin(), bytes.end());
+    if (m_source)
+        std::vector<std::uint8_t>().swap(m_bytes);
+    else
+        m_bytes.assign(bytes.begin(), bytes.end());
     m_mode = mode;
-    Decode();
+    Decode(bytes);
+}
+
+void PictureBoxWindow::SetPictureSource(PictureSource source)
+{
+    m_source = std::move(source);
+}
+
+std::span<const std::uint8_t> PictureBoxWindow::PictureBytes() const
+{
+    return m_source ? m_source() : std::span<const std::uint8_t>(m_bytes);
 }
 
 void PictureBoxWindow::SetAnimate(bool animate)
@@ -104,10 +129,10 @@ void PictureBoxWindow::SetAnimate(bool animate)
     Restart();
 }
 
-void PictureBoxWindow::Decode()
+void PictureBoxWindow::Decode(std::span<const std::uint8_t> bytes)
 {
     const wxSize size = GetClientSize();
-    m_picture = m_mode == 1 ? DecodePictureScaled(m_bytes, size.x, size.y) : DecodePicture(m_bytes);
+    m_picture = m_mode == 1 ? DecodePictureScaled(bytes, size.x, size.y) : DecodePicture(bytes);
     // Each frame is blended over the background colour once and kept only as drawn: its pixels
     // go, so an animation costs one bitmap per frame at the box's size.
     m_bitmaps.clear();
@@ -116,7 +141,7 @@ void PictureBoxWindow::Decode()
         wxImage image(m_picture.width, m_picture.height);
         std::copy(rgb.begin(), rgb.end(), image.GetData());
         m_bitmaps.emplace_back(image);
-        frame.pixels = {};
+        std::vector<std::uint8_t>().swap(frame.pixels);  // its memory goes too, not only its size
     }
     // The toolkit makes its drawing form of a bitmap when it is first drawn; drawing each frame
     // once now makes all of them at once, so memory does not grow while the animation first runs.
@@ -165,8 +190,10 @@ void PictureBoxWindow::OnPaint(wxPaintEvent&)
 
 void PictureBoxWindow::OnSize(wxSizeEvent& event)
 {
-    if (m_mode == 1 && !m_bytes.empty() && GetClientSize() != wxSize(m_picture.width, m_picture.height))
-        Decode();
+    if (m_mode == 1 && GetClientSize() != wxSize(m_picture.width, m_picture.height)) {
+        if (const auto bytes = PictureBytes(); !bytes.empty())
+            Decode(bytes);
+    }
     event.Skip();
 }
 

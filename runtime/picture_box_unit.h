@@ -6,6 +6,7 @@
 #include <wx/window.h>
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -35,7 +36,13 @@ public:
 
     void SetBackColour(wxColour colour);
     // Decodes the picture for the display mode: stretched frames are stored at the box's size.
+    // Without a picture source the box keeps a copy of the bytes for decoding anew (a new
+    // background colour, a new size); with one it keeps none and asks the source again.
     void SetPicture(std::span<const std::uint8_t> bytes, std::int32_t mode);
+    // Where the picture's bytes stay while the box shows them: the unit points the box at its
+    // property store, so that an animation's bytes are held once. The source must outlive the box.
+    using PictureSource = std::function<std::span<const std::uint8_t>()>;
+    void SetPictureSource(PictureSource source);
     void SetAnimate(bool animate);
 
     // The picture as decoded for the box (its frames' delays; their pixels are in the bitmaps).
@@ -53,7 +60,8 @@ private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnLeftDown(wxMouseEvent& event);
-    void Decode();
+    std::span<const std::uint8_t> PictureBytes() const;
+    void Decode(std::span<const std::uint8_t> bytes);
     void Restart();
 
     class FrameTimer final : public wxTimer {
@@ -66,7 +74,8 @@ private:
     };
 
     wxColour m_colour;
-    std::vector<std::uint8_t> m_bytes;  // the picture as written, kept for decoding anew at a new size
+    PictureSource m_source;             // empty: the bytes are kept in m_bytes
+    std::vector<std::uint8_t> m_bytes;  // the picture as written when there is no source
     std::int32_t m_mode = 0;
     bool m_animate = false;
     Picture m_picture;                // frame sizes and delays; the pixels live on in m_bitmaps
