@@ -140,16 +140,13 @@ void PictureBoxWindow::Decode(std::span<const std::uint8_t> bytes)
         const std::vector<std::uint8_t> rgb = BlendOverColour(frame, m_picture.width, m_picture.height, m_colour);
         wxImage image(m_picture.width, m_picture.height);
         std::copy(rgb.begin(), rgb.end(), image.GetData());
-        m_bitmaps.emplace_back(image);
+        wxBitmap drawn(m_picture.width, m_picture.height, 24);
+        {
+            wxMemoryDC dc(drawn);
+            dc.DrawBitmap(wxBitmap(image), 0, 0);
+        }
+        m_bitmaps.push_back(drawn);
         std::vector<std::uint8_t>().swap(frame.pixels);  // its memory goes too, not only its size
-    }
-    // The toolkit makes its drawing form of a bitmap when it is first drawn; drawing each frame
-    // once now makes all of them at once, so memory does not grow while the animation first runs.
-    if (!m_bitmaps.empty()) {
-        wxBitmap scratch(1, 1, 24);
-        wxMemoryDC dc(scratch);
-        for (const wxBitmap& bitmap : m_bitmaps)
-            dc.DrawBitmap(bitmap, 0, 0);
     }
     m_frame = 0;
     Restart();

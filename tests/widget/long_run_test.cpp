@@ -114,6 +114,10 @@ TEST_F(LongRun, TenThousandAnimationFramesKeepMemoryFlat) {
     ASSERT_NE(box, nullptr);
     ASSERT_TRUE(box->Shown().IsAnimated());
     const std::size_t frameCount = box->Shown().frames.size();
+    // Each frame lives on only as its bitmap: no pixel buffer of the decoding is kept.
+    for (const runtime::PictureFrame& frame : box->Shown().frames) {
+        EXPECT_EQ(frame.pixels.capacity(), 0u);
+    }
 
     // The test steps the frames itself, so that the box's own frame timer cannot add steps while
     // the toolkit delivers the paints.
