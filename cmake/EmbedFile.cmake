@@ -1,6 +1,9 @@
 # Turns a file into a C++ source that returns its bytes, run at build time as
 #   cmake -DINPUT=<file> -DOUTPUT=<source> -DHEADER=<include path> -DNAMESPACE=<ns> -DFUNCTION=<name> -P EmbedFile.cmake
-# The source defines `std::span<const std::uint8_t> <ns>::<name>()`, declared in HEADER.
+# The source defines `std::span<const std::uint8_t> <ns>::<name>()`, the file's bytes, and
+# `const void* <ns>::<name>ByteData()`, the same bytes behind the byte-data header
+# {int32 1, int32 length}, both declared in HEADER. One array serves both, so the program holds
+# each picture once.
 foreach(argument INPUT OUTPUT HEADER NAMESPACE FUNCTION)
   if(NOT DEFINED ${argument})
     message(FATAL_ERROR "EmbedFile.cmake needs -D${argument}=...")
@@ -23,12 +26,19 @@ file(WRITE "${OUTPUT}.tmp" "// Made at build time from ${name}; edit the file, n
 
 namespace ${NAMESPACE} {
 namespace {
-constexpr std::uint8_t kBytes[${size}] = {
-${bytes}
+struct ByteDataBlock {
+    std::int32_t one;
+    std::int32_t length;
+    std::uint8_t bytes[${size}];
 };
+constexpr ByteDataBlock kBlock = {1, ${size}, {
+${bytes}
+}};
 }  // namespace
 
-std::span<const std::uint8_t> ${FUNCTION}() { return kBytes; }
+std::span<const std::uint8_t> ${FUNCTION}() { return kBlock.bytes; }
+
+const void* ${FUNCTION}ByteData() { return &kBlock; }
 
 }  // namespace ${NAMESPACE}
 ")

@@ -1,7 +1,7 @@
 // The widget's three built-in pictures as byte-data values ({int32 1, int32 length, bytes}), the
 // form in which the window template and the handlers pass them to the runtime. Each block is
-// built once from the embedded file and lives for the whole run; it belongs to the program, so
-// the runtime copies it and never frees it.
+// compiled into the program and lives for the whole run; it belongs to the program, so the
+// runtime copies it and never frees it.
 #pragma once
 
 namespace widget {
