@@ -3,6 +3,7 @@
 // stays within a bounded amount of memory and work: such a picture is refused as a whole.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,9 +22,13 @@ std::vector<std::uint8_t> TinyFramesOnAScreen(int width, int height, int frames)
                                      static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
                                      0x80, 0, 0,           // global table of 2 colours
                                      0, 0, 0, 255, 255, 255};
+    // Image descriptor (1 x 1 at 0, 0), LZW minimum code size 2, one data block, terminator.
+    constexpr std::array<std::uint8_t, 15> kFrame = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0,
+                                                     0x00, 0x02, 0x02, 0x44, 0x01, 0x00};
     for (int i = 0; i < frames; ++i) {
-        // Image descriptor (1 x 1 at 0, 0), LZW minimum code size 2, one data block, terminator.
-        gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00});
+        for (const std::uint8_t byte : kFrame) {
+            gif.push_back(byte);
+        }
     }
     gif.push_back(0x3B);
     return gif;

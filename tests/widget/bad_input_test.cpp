@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -49,8 +50,12 @@ const Bytes kShortFontRecord = {1, 2, 3};  // far shorter than a font record
 // A 60-byte GIF whose screen is 8192 x 8192 and whose three frames are one pixel each.
 Bytes HugeScreenGif() {
     Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 0x00, 0x20, 0x00, 0x20, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
+    constexpr std::array<std::uint8_t, 15> kFrame = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0,
+                                                     0x00, 0x02, 0x02, 0x44, 0x01, 0x00};
     for (int i = 0; i < 3; ++i) {
-        gif.insert(gif.end(), {0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00});
+        for (const std::uint8_t byte : kFrame) {
+            gif.push_back(byte);
+        }
     }
     gif.push_back(0x3B);
     return gif;
