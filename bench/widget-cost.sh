@@ -43,7 +43,7 @@ trap 'kill "$pid" 2>/dev/null || true' EXIT
 sleep 10
 kill -0 "$pid" || { echo "the widget ended within 10 s" >&2; exit 1; }
 rss_kb=$(awk '/^VmRSS:/ {print $2}' "/proc/$pid/status")
-echo "resident memory after 10 s: $((rss_kb / 1024)) MB ($rss_kb kB)"
+awk -v kb="$rss_kb" 'BEGIN {printf "resident memory after 10 s: %.1f MiB (%d kB)\n", kb / 1024, kb}'
 
 # Fields 14 and 15 of /proc/PID/stat: user and system time in clock ticks.
 cpu_ticks() { awk '{print $14 + $15}' "/proc/$pid/stat"; }
