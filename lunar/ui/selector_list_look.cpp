@@ -16,13 +16,13 @@ namespace {
 // The style-sheet name of the dialog's widget; the rules below apply to drop-down lists inside it.
 constexpr const char* kDialogStyleName = "calendar-host-dialog";
 
-// No minimum height and little padding on the list's button, and a small arrow.
+// No minimum height and little padding on the list's button, and a small arrow. Only properties
+// that GTK 3 knows: an unknown one is reported as a theme error at every start.
 constexpr const char* kCompactListStyle =
     "#calendar-host-dialog combobox button {"
     "  min-height: 0; padding: 0 1px 0 3px; }"
-    "#calendar-host-dialog combobox box { border-spacing: 0; }"
     "#calendar-host-dialog combobox arrow {"
-    "  min-width: 8px; min-height: 8px; -gtk-icon-size: 8px; }";
+    "  min-width: 8px; min-height: 8px; }";
 
 // The style sheet is loaded once for the screen and kept for the life of the program.
 void InstallCompactListStyle() {
