@@ -5,6 +5,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/weakref.h>
+#include <zlib.h>
 
 #include <array>
 
@@ -97,8 +98,10 @@ void PictureBoxWindow::SetBackColour(wxColour colour)
     if (const auto bytes = PictureBytes(); !bytes.empty()) {
         const std::size_t shown = m_frame;
         Decode(bytes);
-        if (shown < m_bitmaps.size())
+        if (shown < m_packed.size()) {
             m_frame = shown;
+            ShowFrame();
+        }
     }
     Refresh();
 }
@@ -133,24 +136,38 @@ void PictureBoxWindow::Decode(std::span<const std::uint8_t> bytes)
 {
     const wxSize size = GetClientSize();
     m_picture = m_mode == 1 ? DecodePictureScaled(bytes, size.x, size.y) : DecodePicture(bytes);
-    // Each frame is blended over the background colour once and kept only as drawn: its pixels
-    // go, so an animation costs one bitmap per frame at the box's size.
-    m_bitmaps.clear();
+    // Each frame is blended over the background colour once and kept only as drawn, deflated: its
+    // pixels go, and only the frame on show is a bitmap, inflated when the frame comes up.
+    m_packed.clear();
+    m_packed.reserve(m_picture.frames.size());
     for (PictureFrame& frame : m_picture.frames) {
         const std::vector<std::uint8_t> rgb = BlendOverColour(frame, m_picture.width, m_picture.height, m_colour);
-        wxImage image(m_picture.width, m_picture.height);
-        std::copy(rgb.begin(), rgb.end(), image.GetData());
-        wxBitmap drawn(m_picture.width, m_picture.height, 24);
-        {
-            wxMemoryDC dc(drawn);
-            dc.DrawBitmap(wxBitmap(image), 0, 0);
-        }
-        m_bitmaps.push_back(drawn);
+        std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(rgb.size())));
+        uLongf packedSize = static_cast<uLongf>(packed.size());
+        if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED) != Z_OK)
+            packedSize = 0;  // only when out of memory: the frame shows as the background
+        packed.resize(packedSize);
+        packed.shrink_to_fit();
+        m_packed.push_back(std::move(packed));
         std::vector<std::uint8_t>().swap(frame.pixels);  // its memory goes too, not only its size
     }
     m_frame = 0;
+    ShowFrame();
     Restart();
     Refresh();
+}
+
+void PictureBoxWindow::ShowFrame()
+{
+    m_shown = wxNullBitmap;
+    if (m_frame >= m_packed.size() || m_packed[m_frame].empty())
+        return;
+    wxImage image(m_picture.width, m_picture.height, false);
+    uLongf size = static_cast<uLongf>(m_picture.width) * static_cast<uLongf>(m_picture.height) * 3;
+    const std::vector<std::uint8_t>& packed = m_packed[m_frame];
+    if (uncompress(image.GetData(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK)
+        return;
+    m_shown = wxBitmap(image, 24);
 }
 
 void PictureBoxWindow::Restart()
@@ -165,6 +182,7 @@ void PictureBoxWindow::Advance()
     if (m_picture.frames.empty())
         return;
     m_frame = (m_frame + 1) % m_picture.frames.size();
+    ShowFrame();
     Refresh();
     Restart();
 }
@@ -175,8 +193,8 @@ void PictureBoxWindow::Draw(wxDC& dc) const
     dc.SetBrush(wxBrush(m_colour));
     dc.SetPen(*wxTRANSPARENT_PEN);
     dc.DrawRectangle(0, 0, size.x, size.y);
-    if (m_frame < m_bitmaps.size())
-        dc.DrawBitmap(m_bitmaps[m_frame], 0, 0);
+    if (m_shown.IsOk())
+        dc.DrawBitmap(m_shown, 0, 0);
 }
 
 void PictureBoxWindow::OnPaint(wxPaintEvent&)

@@ -45,7 +45,7 @@ public:
     void SetPictureSource(PictureSource source);
     void SetAnimate(bool animate);
 
-    // The picture as decoded for the box (its frames' delays; their pixels are in the bitmaps).
+    // The picture as decoded for the box (its frames' delays; their pixels are kept as drawn).
     const Picture& Shown() const { return m_picture; }
     std::size_t FrameIndex() const { return m_frame; }
     bool Animating() const { return m_timer.IsRunning(); }
@@ -63,6 +63,7 @@ private:
     std::span<const std::uint8_t> PictureBytes() const;
     void Decode(std::span<const std::uint8_t> bytes);
     void Restart();
+    void ShowFrame();  // makes m_shown from the current frame
 
     class FrameTimer final : public wxTimer {
     public:
@@ -78,8 +79,10 @@ private:
     std::vector<std::uint8_t> m_bytes;  // the picture as written when there is no source
     std::int32_t m_mode = 0;
     bool m_animate = false;
-    Picture m_picture;                // frame sizes and delays; the pixels live on in m_bitmaps
-    std::vector<wxBitmap> m_bitmaps;  // each frame as drawn over the background colour
+    Picture m_picture;  // frame sizes and delays; the pixels live on in m_packed
+    // Each frame as drawn over the background colour: 24-bit RGB rows, deflated.
+    std::vector<std::vector<std::uint8_t>> m_packed;
+    wxBitmap m_shown;  // the current frame, ready to draw
     std::size_t m_frame = 0;
     FrameTimer m_timer;
 };

@@ -1,5 +1,7 @@
 #include "runtime/window_unit.h"
 
+#include <malloc.h>
+
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -185,6 +187,11 @@ void ClientSurface::SetBackColour(wxColour colour)
 void ClientSurface::SetBackPicture(std::span<const std::uint8_t> bytes, std::int32_t mode)
 {
     m_picture = DecodePicture(bytes);
+    m_pictureSize = {m_picture.width, m_picture.height};
+    if (m_picture.IsEmpty())
+        std::vector<std::uint8_t>().swap(m_bytes);
+    else
+        m_bytes.assign(bytes.begin(), bytes.end());
     m_mode = mode;
     m_drawn = wxNullBitmap;
     Refresh();
@@ -212,11 +219,17 @@ void ClientSurface::OnPaint(wxPaintEvent&)
     wxPaintDC dc(this);
     dc.SetBackground(wxBrush(m_colour));
     dc.Clear();
-    if (m_picture.IsEmpty())
+    if (m_bytes.empty())
         return;
-    const wxRect place = m_mode == 2 ? BackPictureRect(GetClientSize(), {m_picture.width, m_picture.height})
-                                     : wxRect(0, 0, m_picture.width, m_picture.height);
+    const wxRect place = m_mode == 2 ? BackPictureRect(GetClientSize(), m_pictureSize)
+                                     : wxRect(wxPoint(0, 0), m_pictureSize);
     if (!m_drawn.IsOk() && !place.IsEmpty()) {
+        // The pixels at the picture's own size are needed only until it is drawn; a new size or
+        // colour decodes the bytes again.
+        if (m_picture.IsEmpty())
+            m_picture = DecodePicture(m_bytes);
+        if (m_picture.IsEmpty())
+            return;  // only when memory ran out: the background alone
         // Scaled over premultiplied colours, then blended: the same as blending first and
         // averaging the blended colours, without a second pass at the picture's own size.
         const PictureFrame scaled{
@@ -226,6 +239,10 @@ void ClientSurface::OnPaint(wxPaintEvent&)
         wxImage image(place.width, place.height);
         std::copy(rgb.begin(), rgb.end(), image.GetData());
         m_drawn = wxBitmap(image);
+        // Decoding at start-up leaves large freed blocks between live ones, where the heap cannot
+        // shrink by itself; their pages go back to the system.
+        m_picture = Picture{};
+        malloc_trim(0);
     }
     if (m_drawn.IsOk())
         dc.DrawBitmap(m_drawn, place.GetTopLeft());

@@ -79,7 +79,9 @@ private:
 
     TemplateFrame& m_frame;
     wxColour m_colour;
-    Picture m_picture;  // at its own size; drawn through m_drawn
+    std::vector<std::uint8_t> m_bytes;  // the back picture as written; empty when there is none
+    wxSize m_pictureSize;               // its own size
+    Picture m_picture;  // decoded at its own size, kept only until it is drawn into m_drawn
     std::int32_t m_mode = 0;
     wxBitmap m_drawn;  // the picture as drawn at the current client size, made on demand
 };
