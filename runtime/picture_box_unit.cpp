@@ -5,9 +5,11 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 #include <wx/weakref.h>
-#include <zlib.h>
+
+#include <cairo.h>
 
 #include <array>
+#include <cstring>
 
 #include "runtime/builtin_unit.h"
 #include "runtime/display_values.h"
@@ -68,6 +70,69 @@ private:
     PictureBoxWindow* m_window;
     wxWeakRef<PictureBoxWindow> m_windowAlive{m_window};
 };
+
+// A frame as drawn is kept run-length packed, pixel by pixel (three bytes each): a header byte
+// 0..127 is followed by that many plus one pixels as they are; 128..255 by one pixel that repeats
+// (header - 126) times, 2..129. An animation over a plain background packs well, and unpacking is
+// little more than copying, so every frame of a quick animation can afford it.
+constexpr std::size_t kMaxLiteralRun = 128;
+constexpr std::size_t kMaxRepeatRun = 129;
+
+std::vector<std::uint8_t> PackRgb(std::span<const std::uint8_t> rgb)
+{
+    const std::size_t count = rgb.size() / 3;
+    const auto same = [&](std::size_t a, std::size_t b) { return std::memcmp(&rgb[a * 3], &rgb[b * 3], 3) == 0; };
+    std::vector<std::uint8_t> packed;
+    std::size_t i = 0;
+    while (i < count) {
+        std::size_t run = 1;
+        while (i + run < count && run < kMaxRepeatRun && same(i, i + run))
+            ++run;
+        if (run >= 2) {
+            packed.push_back(static_cast<std::uint8_t>(run + 126));
+            packed.insert(packed.end(), rgb.begin() + static_cast<std::ptrdiff_t>(i * 3),
+                          rgb.begin() + static_cast<std::ptrdiff_t>(i * 3 + 3));
+            i += run;
+            continue;
+        }
+        // Literal pixels up to the next pair of equal ones.
+        std::size_t literal = 1;
+        while (i + literal < count && literal < kMaxLiteralRun &&
+               !(i + literal + 1 < count && same(i + literal, i + literal + 1)))
+            ++literal;
+        packed.push_back(static_cast<std::uint8_t>(literal - 1));
+        packed.insert(packed.end(), rgb.begin() + static_cast<std::ptrdiff_t>(i * 3),
+                      rgb.begin() + static_cast<std::ptrdiff_t>((i + literal) * 3));
+        i += literal;
+    }
+    packed.shrink_to_fit();
+    return packed;
+}
+
+// Unpacks into `rgb`, which holds exactly the frame's pixels; false if the runs do not fill it.
+bool UnpackRgb(std::span<const std::uint8_t> packed, std::span<std::uint8_t> rgb)
+{
+    std::size_t in = 0, out = 0;
+    while (in < packed.size()) {
+        const unsigned header = packed[in++];
+        if (header < kMaxLiteralRun) {
+            const std::size_t bytes = (header + 1) * 3;
+            if (in + bytes > packed.size() || out + bytes > rgb.size())
+                return false;
+            std::memcpy(&rgb[out], &packed[in], bytes);
+            in += bytes;
+            out += bytes;
+        } else {
+            const std::size_t repeat = header - 126;
+            if (in + 3 > packed.size() || out + repeat * 3 > rgb.size())
+                return false;
+            for (std::size_t k = 0; k < repeat; ++k, out += 3)
+                std::memcpy(&rgb[out], &packed[in], 3);
+            in += 3;
+        }
+    }
+    return out == rgb.size();
+}
 
 std::unique_ptr<Unit> CreatePictureBoxUnit(const UnitCreation& creation)
 {
@@ -136,18 +201,13 @@ void PictureBoxWindow::Decode(std::span<const std::uint8_t> bytes)
 {
     const wxSize size = GetClientSize();
     m_picture = m_mode == 1 ? DecodePictureScaled(bytes, size.x, size.y) : DecodePicture(bytes);
-    // Each frame is blended over the background colour once and kept only as drawn, deflated: its
-    // pixels go, and only the frame on show is a bitmap, inflated when the frame comes up.
+    // Each frame is blended over the background colour once and kept only as drawn, packed: its
+    // pixels go, and only the frame on show is a bitmap, unpacked when the frame comes up.
     m_packed.clear();
     m_packed.reserve(m_picture.frames.size());
     for (PictureFrame& frame : m_picture.frames) {
         const std::vector<std::uint8_t> rgb = BlendOverColour(frame, m_picture.width, m_picture.height, m_colour);
-        std::vector<std::uint8_t> packed(compressBound(static_cast<uLong>(rgb.size())));
-        uLongf packedSize = static_cast<uLongf>(packed.size());
-        if (compress2(packed.data(), &packedSize, rgb.data(), static_cast<uLong>(rgb.size()), Z_BEST_SPEED) != Z_OK)
-            packedSize = 0;  // only when out of memory: the frame shows as the background
-        packed.resize(packedSize);
-        packed.shrink_to_fit();
+        std::vector<std::uint8_t> packed = PackRgb(rgb);
         m_packed.push_back(std::move(packed));
         std::vector<std::uint8_t>().swap(frame.pixels);  // its memory goes too, not only its size
     }
@@ -159,15 +219,45 @@ void PictureBoxWindow::Decode(std::span<const std::uint8_t> bytes)
 
 void PictureBoxWindow::ShowFrame()
 {
-    m_shown = wxNullBitmap;
-    if (m_frame >= m_packed.size() || m_packed[m_frame].empty())
+    const int width = m_picture.width, height = m_picture.height;
+    if (m_frame >= m_packed.size() || m_packed[m_frame].empty()) {
+        m_shown = wxNullBitmap;
         return;
-    wxImage image(m_picture.width, m_picture.height, false);
-    uLongf size = static_cast<uLongf>(m_picture.width) * static_cast<uLongf>(m_picture.height) * 3;
-    const std::vector<std::uint8_t>& packed = m_packed[m_frame];
-    if (uncompress(image.GetData(), &size, packed.data(), static_cast<uLong>(packed.size())) != Z_OK)
+    }
+    m_unpacked.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    if (!UnpackRgb(m_packed[m_frame], m_unpacked)) {
+        m_shown = wxNullBitmap;
         return;
-    m_shown = wxBitmap(image, 24);
+    }
+    // The frames share one bitmap whose pixels are written in place: no new bitmap, and no
+    // conversion when it is drawn.
+    if (!m_shown.IsOk() || m_shown.GetWidth() != width || m_shown.GetHeight() != height)
+        m_shown = wxBitmap(width, height, 24);
+    cairo_t* cr = m_shown.CairoCreate();
+    cairo_surface_t* surface = cairo_get_target(cr);
+    cairo_surface_flush(surface);
+    const bool direct = cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+                        (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24 ||
+                         cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) &&
+                        cairo_image_surface_get_width(surface) == width &&
+                        cairo_image_surface_get_height(surface) == height;
+    if (direct) {
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            const std::uint8_t* rgb = m_unpacked.data() + static_cast<std::size_t>(y) * width * 3;
+            for (int x = 0; x < width; ++x, rgb += 3)
+                row[x] = 0xFF000000u | (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
+        }
+        cairo_surface_mark_dirty(surface);
+    }
+    cairo_destroy(cr);
+    if (!direct) {
+        wxImage image(width, height, false);
+        std::copy(m_unpacked.begin(), m_unpacked.end(), image.GetData());
+        m_shown = wxBitmap(image, 24);
+    }
 }
 
 void PictureBoxWindow::Restart()

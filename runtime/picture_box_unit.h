@@ -80,9 +80,10 @@ private:
     std::int32_t m_mode = 0;
     bool m_animate = false;
     Picture m_picture;  // frame sizes and delays; the pixels live on in m_packed
-    // Each frame as drawn over the background colour: 24-bit RGB rows, deflated.
+    // Each frame as drawn over the background colour: 24-bit RGB rows, run-length packed.
     std::vector<std::vector<std::uint8_t>> m_packed;
-    wxBitmap m_shown;  // the current frame, ready to draw
+    std::vector<std::uint8_t> m_unpacked;  // the current frame's RGB rows
+    wxBitmap m_shown;                      // the current frame, ready to draw
     std::size_t m_frame = 0;
     FrameTimer m_timer;
 };

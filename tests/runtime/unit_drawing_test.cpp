@@ -223,6 +223,42 @@ TEST_F(UnitDrawing, AnimatedPictureAdvancesByItsDelaysAndStartsAgain)
     EXPECT_FALSE(box->Animating());
 }
 
+TEST_F(UnitDrawing, AnimationFramesComeBackPixelForPixel)
+{
+    // 200 x 3 frames of lone pixels, pairs, and runs longer than 129 pixels of one colour, which
+    // the box keeps packed between showings; the second frame is the first one mirrored.
+    const std::vector<Rgba> palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}};
+    std::vector<std::uint8_t> first;
+    for (int y = 0; y < 3; ++y)
+        for (int x = 0; x < 200; ++x)
+            first.push_back(static_cast<std::uint8_t>(x < 20 ? (x + y) % 4 : x < 40 ? 1 + (x / 2) % 3 : x < 190 ? 2 : x % 4));
+    std::vector<std::uint8_t> second(first.rbegin(), first.rend());
+    testing::GifSpec spec{.width = 200, .height = 3, .palette = palette, .looping = true, .loopCount = 0, .frames = {}};
+    for (const auto* indices : {&first, &second}) {
+        testing::GifFrameSpec frame;
+        frame.width = 200;
+        frame.height = 3;
+        frame.indices = *indices;
+        frame.delayHundredths = 2;
+        frame.disposal = 1;
+        spec.frames.push_back(frame);
+    }
+    auto* box = new PictureBoxWindow(m_frame, {0, 0}, {200, 3});
+    box->SetPicture(testing::MakeGif(spec), 0);
+    ASSERT_EQ(box->Shown().frames.size(), 2u);
+    for (const auto* indices : {&first, &second, &first}) {
+        const wxImage image = Drawn(*box);
+        for (int i = 0; i < 600; ++i) {
+            const Rgba want = palette[(*indices)[static_cast<std::size_t>(i)]];
+            ASSERT_EQ(wxColour(image.GetRed(i % 200, i / 200), image.GetGreen(i % 200, i / 200),
+                               image.GetBlue(i % 200, i / 200)),
+                      wxColour(want.r, want.g, want.b))
+                << "pixel " << i % 200 << ", " << i / 200;
+        }
+        box->Advance();
+    }
+}
+
 TEST_F(UnitDrawing, BadPictureBytesLeaveAnEmptyBox)
 {
     auto* box = new PictureBoxWindow(m_frame, {0, 0}, {30, 20});
