@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "lunar/unit/runtime_notify.h"
+#include "tests/lunar/unit/grid_cells.h"
 #include "platform/gbk_text.h"
 
 namespace {
@@ -89,17 +90,6 @@ protected:
         lunar::SetGridTodaySource(nullptr);
     }
 
-    static std::optional<wxPoint> CellCentre(const lunar::MonthGrid& grid, int year, int month,
-                                             int day) {
-        for (int index = 0; index < 42; ++index) {
-            const LunarDate& cell = grid.m_cells[index].gregorian;
-            if (cell.year == year && cell.month == month && cell.day == day) {
-                const lunar::Rect rect = grid.GetCellRect(index);
-                return wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-            }
-        }
-        return std::nullopt;
-    }
 
     // The darkest pixel of the box's text area as painted onto a bitmap.
     std::uint8_t DarkestTextPixel() {
@@ -160,7 +150,7 @@ TEST_F(DropDownDateBoxTest, ClickInThePopupReportsClosesAndKeepsTheDate) {
     const wxRect box = m_box->GetScreenRect();
     EXPECT_EQ(holder->GetPosition(), wxPoint(box.GetLeft(), box.GetBottom() + 1));
 
-    const auto centre = CellCentre(popup->m_grid, 2024, 2, 20);
+    const auto centre = lunar::test_support::CellCentre(popup->m_grid, 2024, 2, 20);
     ASSERT_TRUE(centre.has_value());
     popup->m_grid.LeftButtonUp(centre->x, centre->y);
     wxTheApp->ProcessPendingEvents();
@@ -195,7 +185,7 @@ TEST_F(DropDownDateBoxTest, HoverAndRightClickInThePopup) {
     m_box->OpenPopup();
     lunar::CalendarHostDialog* popup = m_box->Popup();
     ASSERT_NE(popup, nullptr);
-    const auto centre = CellCentre(popup->m_grid, 2024, 2, 25);
+    const auto centre = lunar::test_support::CellCentre(popup->m_grid, 2024, 2, 25);
     ASSERT_TRUE(centre.has_value());
     popup->m_grid.MouseMove(centre->x, centre->y);
     ASSERT_EQ(g_events.size(), 1u);

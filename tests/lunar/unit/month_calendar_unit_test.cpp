@@ -11,6 +11,7 @@
 
 #include "lunar/unit/month_calendar_library.h"
 #include "lunar/unit/runtime_notify.h"
+#include "tests/lunar/unit/grid_cells.h"
 #include "platform/gbk_text.h"
 
 namespace {
@@ -169,18 +170,6 @@ protected:
         return date;
     }
 
-    // The centre of the grid cell that shows Gregorian (year, month, day), in grid coordinates.
-    static std::optional<wxPoint> CellCentre(const lunar::MonthGrid& grid, int year, int month,
-                                             int day) {
-        for (int index = 0; index < 42; ++index) {
-            const LunarDate& cell = grid.m_cells[index].gregorian;
-            if (cell.year == year && cell.month == month && cell.day == day) {
-                const lunar::Rect rect = grid.GetCellRect(index);
-                return wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-            }
-        }
-        return std::nullopt;
-    }
 
     static void ExpectGregorian(MonthCalendarUnit* unit, int year, int month, int day) {
         const LunarDate& g = unit->m_dialog.m_grid.m_gregorianDate;
@@ -257,7 +246,7 @@ TEST_F(MonthCalendarUnitTest, UnitInALeapMonthAndItsHoverEvent) {
     EXPECT_EQ(ReadInt(unit, 13), 384);
 
     lunar::MonthGrid& grid = unit->m_dialog.m_grid;
-    const auto centre = CellCentre(grid, 2023, 3, 22);
+    const auto centre = lunar::test_support::CellCentre(grid, 2023, 3, 22);
     ASSERT_TRUE(centre.has_value());
     grid.MouseMove(centre->x, centre->y);
     ASSERT_EQ(g_heard.size(), 1u);
@@ -408,7 +397,7 @@ TEST_F(MonthCalendarUnitTest, UnitKeepsTheDialogsSize) {
 TEST_F(MonthCalendarUnitTest, ClicksInTheGridRaiseTheirEvents) {
     MonthCalendarUnit* unit = CreateSettled();
     lunar::MonthGrid& grid = unit->m_dialog.m_grid;
-    const auto centre = CellCentre(grid, 2024, 2, 20);
+    const auto centre = lunar::test_support::CellCentre(grid, 2024, 2, 20);
     ASSERT_TRUE(centre.has_value());
     grid.LeftButtonUp(centre->x, centre->y);
     EXPECT_TRUE(g_heard.empty());  // both notifications are posted
@@ -418,7 +407,7 @@ TEST_F(MonthCalendarUnitTest, ClicksInTheGridRaiseTheirEvents) {
     EXPECT_EQ(grid.m_markedDate.day, 20);
 
     g_heard.clear();
-    const auto other = CellCentre(grid, 2024, 2, 25);
+    const auto other = lunar::test_support::CellCentre(grid, 2024, 2, 25);
     ASSERT_TRUE(other.has_value());
     grid.RightButtonUp(other->x, other->y);
     ASSERT_EQ(g_heard.size(), 1u);
