@@ -38,7 +38,7 @@ inline std::vector<Date> ForwardSpan() {
 }
 
 // LunarToGregorian's span in calendar order, lunar 1901-02-19 .. 2048-11-27, the lunar dates of
-// Gregorian 1901-04-07 .. 2048-12-31, 53,960 dates.
+// Gregorian 1901-04-07 .. 2048-12-31, 53,961 dates.
 inline std::vector<Date> ReverseSpan() {
     std::vector<Date> lunarDates;
     for (const Date& g : GregorianDaysFrom(1901, 4, 7)) {
