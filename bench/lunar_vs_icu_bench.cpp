@@ -6,9 +6,9 @@
 // disagree are counted and listed as runs of consecutive dates: Gregorian days for
 // GregorianToLunar, lunar dates for LunarToGregorian (ICU computes the calendar from astronomy,
 // our tables hold the published calendar, so a few months differ). Then the span is shuffled and
-// cut into rounds; each round times the lookup, ours and ICU's over the same dates, one after
-// another, in that order in even rounds and the other way round in odd ones, and gives that
-// round's ratios. The program prints the median of each figure and ratio over the rounds with
+// cut into rounds; each round times one pass of the lookup, ours and ICU's over the same dates,
+// one after another, in that order in even rounds and the other way round in odd ones, and gives
+// that round's ratios. The program prints the median of each figure and ratio over the rounds with
 // its quartiles and its range. The lookup is the baseline of lunar_conversion_bench_dates.h.
 //
 // Usage: lunar_vs_icu_bench [--rounds=N] (24 rounds unless told).
@@ -166,25 +166,23 @@ double CpuNanoseconds() {
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
-// Nanoseconds per conversion of `convert` over `dates`, passing over them again until at least
-// `minimumNs` have gone by.
+// One pass of `convert` over `dates`.
 template <typename Convert>
-double TimePerConversion(const Convert& convert, const std::vector<Date>& dates,
-                         double minimumNs) {
-    std::size_t conversions = 0;
+void ConvertAll(const Convert& convert, const std::vector<Date>& dates) {
+    for (const Date& d : dates) {
+        Date out{};
+        const bool converted = convert(d, out);
+        benchmark::DoNotOptimize(converted);
+        benchmark::DoNotOptimize(out);
+    }
+}
+
+// Nanoseconds per conversion of one pass of `convert` over `dates`.
+template <typename Convert>
+double TimePerConversion(const Convert& convert, const std::vector<Date>& dates) {
     const double start = CpuNanoseconds();
-    double elapsed = 0;
-    do {
-        for (const Date& d : dates) {
-            Date out{};
-            const bool converted = convert(d, out);
-            benchmark::DoNotOptimize(converted);
-            benchmark::DoNotOptimize(out);
-        }
-        conversions += dates.size();
-        elapsed = CpuNanoseconds() - start;
-    } while (elapsed < minimumNs);
-    return elapsed / static_cast<double>(conversions);
+    ConvertAll(convert, dates);
+    return (CpuNanoseconds() - start) / static_cast<double>(dates.size());
 }
 
 // Median, quartiles and range of a set of values.
@@ -220,23 +218,38 @@ void CompareInRounds(const char* name, const std::vector<Date>& dates, int round
                      const Lookup& lookup, const Ours& ours, const Icu& icu) {
     const std::vector<Date> shuffled = lunar_bench::Shuffled(dates, 2049);
     const std::size_t perRound = shuffled.size() / static_cast<std::size_t>(rounds);
-    // Ours and the lookup take some microseconds a round; they pass over their dates again
-    // until this much time has gone by, so that the clock's steps do not count.
-    constexpr double kMinimumNs = 2e6;
+    // Right before its timed pass each side converts other dates untimed, so that its tables and
+    // code are in the caches but it has not seen this round's sequence of dates: ours and the
+    // lookup the whole shuffled span (half a millisecond), ICU's a few dates of another round.
+    const std::vector<Date> icuWarmUp(shuffled.end() - 100, shuffled.end());
     std::vector<double> lookupNs, oursNs, icuNs, oursPerLookup, icuPerOurs;
     for (int round = 0; round < rounds; ++round) {
         const auto first = shuffled.begin() + static_cast<std::ptrdiff_t>(
                                                   perRound * static_cast<std::size_t>(round));
         const std::vector<Date> roundDates(first, first + static_cast<std::ptrdiff_t>(perRound));
-        double l = 0, o = 0, i = 0;
+        const auto timeLookup = [&] {
+            ConvertAll(lookup, shuffled);
+            return TimePerConversion(lookup, roundDates);
+        };
+        const auto timeOurs = [&] {
+            ConvertAll(ours, shuffled);
+            return TimePerConversion(ours, roundDates);
+        };
+        const auto timeIcu = [&] {
+            ConvertAll(icu, icuWarmUp);
+            return TimePerConversion(icu, roundDates);
+        };
+        double l = 0;
+        double o = 0;
+        double i = 0;
         if (round % 2 == 0) {
-            l = TimePerConversion(lookup, roundDates, kMinimumNs);
-            o = TimePerConversion(ours, roundDates, kMinimumNs);
-            i = TimePerConversion(icu, roundDates, 0);
+            l = timeLookup();
+            o = timeOurs();
+            i = timeIcu();
         } else {
-            i = TimePerConversion(icu, roundDates, 0);
-            o = TimePerConversion(ours, roundDates, kMinimumNs);
-            l = TimePerConversion(lookup, roundDates, kMinimumNs);
+            i = timeIcu();
+            o = timeOurs();
+            l = timeLookup();
         }
         lookupNs.push_back(l);
         oursNs.push_back(o);
