@@ -345,15 +345,16 @@ std::uint8_t OffsetToLunar(std::uint16_t& year, std::uint16_t& month, std::uint1
     const std::size_t lastColumn = leapMonth != 0 ? 12 : 11;
     std::size_t column = 0;
     for (std::size_t next = 1; next <= lastColumn; ++next) {
-        column += offset >= starts[next] ? 1 : 0;
+        column += offset >= starts[next] ? 1u : 0u;
     }
     // Before the leap month, column c holds month c + 1; the leap month and the months after it
     // sit one column further on.
-    const bool inOrAfterLeapMonth = leapMonth != 0 && column >= static_cast<std::size_t>(leapMonth);
+    const bool inOrAfterLeapMonth =
+        leapMonth != 0 && column >= static_cast<std::size_t>(leapMonth);
     year = static_cast<std::uint16_t>(kFirstLunarYear + index);
     month = static_cast<std::uint16_t>(inOrAfterLeapMonth ? column : column + 1);
-    // Unsigned, so that an offset far outside the tables cannot overflow; the day is then not a
-    // real one, as it was never going to be.
+    // Unsigned, so that an offset far outside the tables cannot overflow; outside them the day
+    // is not a real one in any case.
     day = static_cast<std::uint16_t>(1u + static_cast<std::uint32_t>(offset) -
                                      std::uint32_t{starts[column]});
     return leapMonth != 0 && column == static_cast<std::size_t>(leapMonth) ? 1 : 0;

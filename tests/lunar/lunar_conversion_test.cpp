@@ -484,7 +484,8 @@ TEST(ConversionReferenceTest, LunarToGregorianMatchesTheReferenceOnEveryInput) {
     }
     for (std::uint16_t year = 1901; year <= 2049; ++year) {
         for (std::uint16_t month = 1; month <= 12; ++month) {
-            for (std::uint16_t day : {40, 400, 65535}) {
+            for (const std::uint16_t day : {std::uint16_t{40}, std::uint16_t{400},
+                                            std::uint16_t{65535}}) {
                 CompareLunarToGregorian({year, month, day, 0}, mismatches);
             }
         }
