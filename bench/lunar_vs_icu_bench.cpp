@@ -11,7 +11,7 @@
 // that round's ratios. The program prints the median of each figure and ratio over the rounds with
 // its quartiles and its range. The lookup is the baseline of lunar_conversion_bench_dates.h.
 //
-// Usage: lunar_vs_icu_bench [--rounds=N] (24 rounds unless told).
+// Usage: lunar_vs_icu_bench [--rounds=N] (1..1000 rounds, 24 unless told).
 
 #include <benchmark/benchmark.h>
 #include <unicode/calendar.h>
@@ -266,15 +266,15 @@ void CompareInRounds(const char* name, const std::vector<Date>& dates, int round
     PrintSpread("ICU / ours", "x ", icuPerOurs);
 }
 
+// The rounds asked for on the command line, or 0 after printing the usage.
 int RoundsFromArguments(int argc, char** argv) {
     int rounds = 24;
     for (int i = 1; i < argc; ++i) {
-        if (std::strncmp(argv[i], "--rounds=", 9) == 0) {
-            rounds = std::atoi(argv[i] + 9);
-        } else {
-            std::fprintf(stderr, "usage: %s [--rounds=N]\n", argv[0]);
-            return 0;
-        }
+        rounds = std::strncmp(argv[i], "--rounds=", 9) == 0 ? std::atoi(argv[i] + 9) : 0;
+    }
+    if (rounds < 1 || rounds > 1000) {
+        std::fprintf(stderr, "usage: %s [--rounds=N], N in 1..1000\n", argv[0]);
+        return 0;
     }
     return rounds;
 }
@@ -283,7 +283,7 @@ int RoundsFromArguments(int argc, char** argv) {
 
 int main(int argc, char** argv) {
     const int rounds = RoundsFromArguments(argc, argv);
-    if (rounds < 1) {
+    if (rounds == 0) {
         return 1;
     }
     const auto calendar = MakeIcuChineseCalendar();
