@@ -1,34 +1,40 @@
-// Both lunar conversions over every date of their spans, next to ICU's Chinese calendar doing the
-// same conversions in the same run. ICU works in UTC+8, the zone its Chinese calendar is defined
-// in, so that a Gregorian day means the same day to both. Each benchmark reports the time per
-// conversion; at the end the program prints how many times faster ours is than ICU's.
+// Both lunar conversions next to ICU's Chinese calendar and a direct table lookup, over the same
+// dates in the same run. ICU works in UTC+8, the zone its Chinese calendar is defined in, so that a
+// Gregorian day means the same day to both.
 //
-// Before timing, every date of the span is converted by both and the results compared; the count
-// of days where the two disagree is reported as "disagreements" (ICU computes the calendar from
-// astronomy, our tables hold the published calendar, so a handful of days may differ).
+// First every date of each span is converted by ours and by ICU's, and the dates where the two
+// disagree are counted and listed as runs of consecutive dates: Gregorian days for
+// GregorianToLunar, lunar dates for LunarToGregorian (ICU computes the calendar from astronomy,
+// our tables hold the published calendar, so a few months differ). Then the span is shuffled and
+// cut into rounds; each round times one pass of the lookup, ours and ICU's over the same dates,
+// one after another, in that order in even rounds and the other way round in odd ones, and gives
+// that round's ratios. The program prints the median of each figure and ratio over the rounds with
+// its quartiles and its range. The lookup is the baseline of lunar_conversion_bench_dates.h.
+//
+// Usage: lunar_vs_icu_bench [--rounds=N] (1..1000 rounds, 24 unless told).
 
 #include <benchmark/benchmark.h>
 #include <unicode/calendar.h>
 #include <unicode/locid.h>
 #include <unicode/simpletz.h>
 
+#include <time.h>
+
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
-#include <map>
+#include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/lunar_conversion_bench_dates.h"
 #include "lunar/lunar_date.h"
 
 namespace {
 
-struct Date {
-    std::uint16_t year = 0;
-    std::uint16_t month = 0;
-    std::uint16_t day = 0;
-    std::uint8_t leap = 0;
-};
+using lunar_bench::Date;
 
 // ICU's extended Chinese year of a lunar year: the cycle count starts in 2637 BC.
 constexpr std::int32_t kIcuChineseYearOffset = 2637;
@@ -113,177 +119,207 @@ bool SameDate(const Date& a, const Date& b) {
     return a.year == b.year && a.month == b.month && a.day == b.day && a.leap == b.leap;
 }
 
-// Every Gregorian day from (year, month, day) through 2048-12-31.
-std::vector<Date> GregorianDaysFrom(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
-    std::vector<Date> days;
-    while (lunar::CompareDates(year, month, day, 2048, 12, 31) <= 0) {
-        days.push_back({year, month, day, 0});
-        lunar::StepOneDay(year, month, day, lunar::StepDirection::Forward);
-    }
-    return days;
+std::string DateText(const Date& d) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u%s", unsigned{d.year}, unsigned{d.month},
+                  unsigned{d.day}, d.leap != 0 ? " (leap)" : "");
+    return text;
 }
 
-// The forward span, Gregorian 1901-02-19 .. 2048-12-31.
-const std::vector<Date>& ForwardSpan() {
-    static const std::vector<Date> days = GregorianDaysFrom(1901, 2, 19);
-    return days;
-}
-
-// The reverse span, lunar 1901-02-19 .. 2048-11-27 (the lunar dates of Gregorian
-// 1901-04-07 .. 2048-12-31).
-const std::vector<Date>& ReverseSpan() {
-    static const std::vector<Date> dates = [] {
-        std::vector<Date> lunarDates;
-        for (const Date& g : GregorianDaysFrom(1901, 4, 7)) {
-            Date l{};
-            if (lunar::GregorianToLunar(g.year, g.month, g.day, l.year, l.month, l.day, l.leap)) {
-                lunarDates.push_back(l);
+// Runs both over every date, in calendar order, and prints the count of dates on which they
+// disagree (or ICU fails) and each run of consecutive such dates.
+template <typename Ours, typename Icu>
+void PrintDisagreements(const char* name, const std::vector<Date>& dates, const Ours& ours,
+                        const Icu& icu) {
+    std::size_t count = 0;
+    std::string runs;
+    std::size_t runStart = 0;
+    bool inRun = false;
+    for (std::size_t i = 0; i <= dates.size(); ++i) {
+        bool differs = false;
+        if (i < dates.size()) {
+            Date mine{};
+            Date theirs{};
+            ours(dates[i], mine);
+            differs = !icu(dates[i], theirs) || !SameDate(mine, theirs);
+        }
+        if (differs) {
+            ++count;
+            if (!inRun) {
+                runStart = i;
+                inRun = true;
             }
+        } else if (inRun) {
+            runs += "    " + DateText(dates[runStart]) + " .. " + DateText(dates[i - 1]) + " (" +
+                    std::to_string(i - runStart) + ")\n";
+            inRun = false;
         }
-        return lunarDates;
-    }();
-    return dates;
+    }
+    std::printf("%s: ICU disagrees on %zu of %zu dates:\n%s", name, count, dates.size(),
+                runs.c_str());
 }
 
-// Time per conversion, shown in ns, next to the time per pass over the whole span.
-void ReportPerConversion(benchmark::State& state, std::size_t conversionsPerPass) {
-    state.counters["per_conversion"] = benchmark::Counter(
-        static_cast<double>(conversionsPerPass),
-        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(conversionsPerPass));
+// Thread CPU time in nanoseconds, which a loaded machine's other processes do not inflate.
+double CpuNanoseconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
 }
 
-void BM_Ours_GregorianToLunar(benchmark::State& state) {
-    const auto& days = ForwardSpan();
-    for (auto _ : state) {
-        for (const Date& g : days) {
-            Date out{};
-            const bool converted = lunar::GregorianToLunar(g.year, g.month, g.day, out.year,
-                                                           out.month, out.day, out.leap);
-            benchmark::DoNotOptimize(converted);
-            benchmark::DoNotOptimize(out);
-        }
+// One pass of `convert` over `dates`.
+template <typename Convert>
+void ConvertAll(const Convert& convert, const std::vector<Date>& dates) {
+    for (const Date& d : dates) {
+        Date out{};
+        const bool converted = convert(d, out);
+        benchmark::DoNotOptimize(converted);
+        benchmark::DoNotOptimize(out);
     }
-    ReportPerConversion(state, days.size());
 }
 
-void BM_Icu_GregorianToLunar(benchmark::State& state) {
-    const auto calendar = MakeIcuChineseCalendar();
-    if (!calendar) {
-        state.SkipWithError("ICU has no Chinese calendar");
-        return;
-    }
-    const auto& days = ForwardSpan();
-    std::size_t disagreements = 0;
-    for (const Date& g : days) {
-        Date ours{};
-        Date icu{};
-        lunar::GregorianToLunar(g.year, g.month, g.day, ours.year, ours.month, ours.day, ours.leap);
-        if (!IcuGregorianToLunar(*calendar, g, icu) || !SameDate(ours, icu)) {
-            ++disagreements;
-        }
-    }
-    for (auto _ : state) {
-        for (const Date& g : days) {
-            Date out{};
-            const bool converted = IcuGregorianToLunar(*calendar, g, out);
-            benchmark::DoNotOptimize(converted);
-            benchmark::DoNotOptimize(out);
-        }
-    }
-    ReportPerConversion(state, days.size());
-    state.counters["disagreements"] = static_cast<double>(disagreements);
+// Nanoseconds per conversion of one pass of `convert` over `dates`.
+template <typename Convert>
+double TimePerConversion(const Convert& convert, const std::vector<Date>& dates) {
+    const double start = CpuNanoseconds();
+    ConvertAll(convert, dates);
+    return (CpuNanoseconds() - start) / static_cast<double>(dates.size());
 }
 
-void BM_Ours_LunarToGregorian(benchmark::State& state) {
-    const auto& dates = ReverseSpan();
-    for (auto _ : state) {
-        for (const Date& l : dates) {
-            Date out{};
-            const bool converted = lunar::LunarToGregorian(l.year, l.month, l.day, l.leap,
-                                                           out.year, out.month, out.day);
-            benchmark::DoNotOptimize(converted);
-            benchmark::DoNotOptimize(out);
-        }
-    }
-    ReportPerConversion(state, dates.size());
-}
-
-void BM_Icu_LunarToGregorian(benchmark::State& state) {
-    const auto calendar = MakeIcuChineseCalendar();
-    if (!calendar) {
-        state.SkipWithError("ICU has no Chinese calendar");
-        return;
-    }
-    const auto& dates = ReverseSpan();
-    std::size_t disagreements = 0;
-    for (const Date& l : dates) {
-        Date ours{};
-        Date icu{};
-        lunar::LunarToGregorian(l.year, l.month, l.day, l.leap, ours.year, ours.month, ours.day);
-        if (!IcuLunarToGregorian(*calendar, l, icu) || !SameDate(ours, icu)) {
-            ++disagreements;
-        }
-    }
-    for (auto _ : state) {
-        for (const Date& l : dates) {
-            Date out{};
-            const bool converted = IcuLunarToGregorian(*calendar, l, out);
-            benchmark::DoNotOptimize(converted);
-            benchmark::DoNotOptimize(out);
-        }
-    }
-    ReportPerConversion(state, dates.size());
-    state.counters["disagreements"] = static_cast<double>(disagreements);
-}
-
-BENCHMARK(BM_Ours_GregorianToLunar)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Icu_GregorianToLunar)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Ours_LunarToGregorian)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Icu_LunarToGregorian)->Unit(benchmark::kMillisecond);
-
-// The console report as usual, keeping each benchmark's time per conversion for the ratios.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            const auto it = run.counters.find("per_conversion");
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred && it != run.counters.end()) {
-                m_perConversion[run.run_name.function_name] = it->second.value;
-            }
-        }
-    }
-
-    // "ours is N times faster" for each conversion that both sides measured.
-    void PrintRatios() const {
-        for (const char* conversion : {"GregorianToLunar", "LunarToGregorian"}) {
-            const auto ours = m_perConversion.find(std::string("BM_Ours_") + conversion);
-            const auto icu = m_perConversion.find(std::string("BM_Icu_") + conversion);
-            if (ours == m_perConversion.end() || icu == m_perConversion.end() ||
-                ours->second <= 0) {
-                continue;
-            }
-            std::printf("%s: ours %.1f ns, ICU %.1f ns per conversion: ours is %.1f times faster\n",
-                        conversion, ours->second * 1e9, icu->second * 1e9,
-                        icu->second / ours->second);
-        }
-    }
-
-private:
-    std::map<std::string, double> m_perConversion;  // seconds per conversion by benchmark
+// Median, quartiles and range of a set of values.
+struct Spread {
+    double median;
+    double lowerQuartile;
+    double upperQuartile;
+    double lowest;
+    double highest;
 };
+
+Spread SpreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const auto at = [&values](double fraction) {
+        const double position = fraction * static_cast<double>(values.size() - 1);
+        const auto below = static_cast<std::size_t>(position);
+        const std::size_t above = std::min(below + 1, values.size() - 1);
+        const double fractionAbove = position - static_cast<double>(below);
+        return values[below] + (values[above] - values[below]) * fractionAbove;
+    };
+    return {at(0.5), at(0.25), at(0.75), values.front(), values.back()};
+}
+
+void PrintSpread(const char* what, const char* unit, const std::vector<double>& values) {
+    const Spread s = SpreadOf(values);
+    std::printf("  %-14s %10.2f %s  (quartiles %.2f..%.2f, range %.2f..%.2f)\n", what, s.median,
+                unit, s.lowerQuartile, s.upperQuartile, s.lowest, s.highest);
+}
+
+// Times the three over the same shuffled dates in `rounds` rounds and prints the medians.
+template <typename Lookup, typename Ours, typename Icu>
+void CompareInRounds(const char* name, const std::vector<Date>& dates, int rounds,
+                     const Lookup& lookup, const Ours& ours, const Icu& icu) {
+    const std::vector<Date> shuffled = lunar_bench::Shuffled(dates, 2049);
+    const std::size_t perRound = shuffled.size() / static_cast<std::size_t>(rounds);
+    // Right before its timed pass each side converts other dates untimed, so that its tables and
+    // code are in the caches but it has not seen this round's sequence of dates: ours and the
+    // lookup the whole shuffled span (half a millisecond), ICU's a few dates of another round.
+    const std::vector<Date> icuWarmUp(shuffled.end() - 100, shuffled.end());
+    std::vector<double> lookupNs, oursNs, icuNs, oursPerLookup, icuPerOurs;
+    for (int round = 0; round < rounds; ++round) {
+        const auto first = shuffled.begin() + static_cast<std::ptrdiff_t>(
+                                                  perRound * static_cast<std::size_t>(round));
+        const std::vector<Date> roundDates(first, first + static_cast<std::ptrdiff_t>(perRound));
+        const auto timeLookup = [&] {
+            ConvertAll(lookup, shuffled);
+            return TimePerConversion(lookup, roundDates);
+        };
+        const auto timeOurs = [&] {
+            ConvertAll(ours, shuffled);
+            return TimePerConversion(ours, roundDates);
+        };
+        const auto timeIcu = [&] {
+            ConvertAll(icu, icuWarmUp);
+            return TimePerConversion(icu, roundDates);
+        };
+        double l = 0;
+        double o = 0;
+        double i = 0;
+        if (round % 2 == 0) {
+            l = timeLookup();
+            o = timeOurs();
+            i = timeIcu();
+        } else {
+            i = timeIcu();
+            o = timeOurs();
+            l = timeLookup();
+        }
+        lookupNs.push_back(l);
+        oursNs.push_back(o);
+        icuNs.push_back(i);
+        oursPerLookup.push_back(o / l);
+        icuPerOurs.push_back(i / o);
+    }
+    std::printf("%s, %d rounds of %zu shuffled dates, CPU time per conversion (median):\n", name,
+                rounds, perRound);
+    PrintSpread("lookup", "ns", lookupNs);
+    PrintSpread("ours", "ns", oursNs);
+    PrintSpread("ICU", "ns", icuNs);
+    PrintSpread("ours / lookup", "x ", oursPerLookup);
+    PrintSpread("ICU / ours", "x ", icuPerOurs);
+}
+
+// The rounds asked for on the command line, or 0 after printing the usage.
+int RoundsFromArguments(int argc, char** argv) {
+    int rounds = 24;
+    for (int i = 1; i < argc; ++i) {
+        rounds = std::strncmp(argv[i], "--rounds=", 9) == 0 ? std::atoi(argv[i] + 9) : 0;
+    }
+    if (rounds < 1 || rounds > 1000) {
+        std::fprintf(stderr, "usage: %s [--rounds=N], N in 1..1000\n", argv[0]);
+        return 0;
+    }
+    return rounds;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+    const int rounds = RoundsFromArguments(argc, argv);
+    if (rounds == 0) {
         return 1;
     }
-    RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    reporter.PrintRatios();
-    benchmark::Shutdown();
+    const auto calendar = MakeIcuChineseCalendar();
+    if (!calendar) {
+        std::fprintf(stderr, "ICU has no Chinese calendar\n");
+        return 1;
+    }
+    const std::vector<Date> forward = lunar_bench::ForwardSpan();
+    const std::vector<Date> reverse = lunar_bench::ReverseSpan();
+    const lunar_bench::GregorianToLunarLookup forwardLookup;
+    const lunar_bench::LunarToGregorianLookup reverseLookup;
+
+    const auto oursForward = [](const Date& g, Date& out) {
+        return lunar::GregorianToLunar(g.year, g.month, g.day, out.year, out.month, out.day,
+                                       out.leap);
+    };
+    const auto oursReverse = [](const Date& l, Date& out) {
+        return lunar::LunarToGregorian(l.year, l.month, l.day, l.leap, out.year, out.month,
+                                       out.day);
+    };
+    const auto icuForward = [&calendar](const Date& g, Date& out) {
+        return IcuGregorianToLunar(*calendar, g, out);
+    };
+    const auto icuReverse = [&calendar](const Date& l, Date& out) {
+        return IcuLunarToGregorian(*calendar, l, out);
+    };
+    const auto lookupForward = [&forwardLookup](const Date& g, Date& out) {
+        return forwardLookup.Convert(g, out);
+    };
+    const auto lookupReverse = [&reverseLookup](const Date& l, Date& out) {
+        return reverseLookup.Convert(l, out);
+    };
+
+    PrintDisagreements("GregorianToLunar", forward, oursForward, icuForward);
+    PrintDisagreements("LunarToGregorian", reverse, oursReverse, icuReverse);
+    CompareInRounds("GregorianToLunar", forward, rounds, lookupForward, oursForward, icuForward);
+    CompareInRounds("LunarToGregorian", reverse, rounds, lookupReverse, oursReverse, icuReverse);
     return 0;
 }

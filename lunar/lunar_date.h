@@ -82,12 +82,15 @@ std::uint8_t OffsetToLunar(std::uint16_t& year, std::uint16_t& month, std::uint1
 bool GregorianToLunar(std::uint16_t gy, std::uint16_t gm, std::uint16_t gd,
                       std::uint16_t& ly, std::uint16_t& lm, std::uint16_t& ld, std::uint8_t& leap);
 
-// Converts a lunar date to its Gregorian date by searching Gregorian days, with GregorianToLunar
-// as the test. The usable span is lunar 1901-02-19 .. lunar 2048-11-27. A leap flag given for a
-// month that is not the year's leap month is cleared. On false the outputs are not a conversion:
-// untouched for a year outside 1901..2049 or a month outside 1..12; otherwise they hold the last
-// Gregorian guess (one that GregorianToLunar refused, or where 100 attempts ran out because the
-// month has no such day).
+// Converts a lunar date to its Gregorian date: the day GregorianToLunar converts to it, as found
+// by a search over Gregorian days that starts from the Gregorian date with the same numbers and
+// tests each guess with GregorianToLunar. The usable span is lunar 1901-02-19 .. lunar
+// 2048-11-27. A leap flag given for a month that is not the year's leap month is cleared; a flag
+// above 1 on the leap month matches neither month. On false the outputs are not a conversion:
+// untouched for a year outside 1901..2049 or a month outside 1..12; otherwise they hold the
+// search's last Gregorian guess (one that GregorianToLunar refused, or where 100 attempts ran out
+// because the month has no such day). A date of the span is answered from the month starts,
+// without the search.
 bool LunarToGregorian(std::uint16_t ly, std::uint16_t lm, std::uint16_t ld, std::uint8_t leap,
                       std::uint16_t& gy, std::uint16_t& gm, std::uint16_t& gd);
 

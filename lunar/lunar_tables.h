@@ -1,8 +1,32 @@
 #pragma once
 
 // Constant tables of the lunar date core: the month lengths and leap months of the lunar years
-// 1901..2049 (the published values of the Chinese calendar for those years) and the Gregorian
-// month constants.
+// 1901..2049 and the Gregorian month constants.
+//
+// Source. The lunar tables hold the Chinese calendar as published for the years 1901..2049: the
+// length of every month and the place of every leap month. They are data, not computed here.
+//
+// Checks. lunar_date.cpp checks at compile time that each year's word uses only the bits of its
+// months, that no leap month lies past month 12, and that the 149 years hold the 54,395 days from
+// lunar 1901-01-01 (Gregorian 1901-02-19) through lunar 2049-12-29 (Gregorian 2050-01-22); the
+// tests check New Year's Days and the months of chosen years. bench/lunar_vs_icu_bench converts
+// every day of the span with these tables and with ICU4C's Chinese calendar (ICU 72.1 here),
+// which places new moons and solar terms by astronomy in UTC+8. The two agree on every day but
+// 417 Gregorian days (327 lunar dates the other way), in eleven months; in each the tables keep
+// the published calendar:
+//
+//   Gregorian days            the tables                     ICU's calendar
+//   1914-11-17 .. 1914-12-16  month 10 begins 1914-11-18     1914-11-17
+//   1917-03-23 .. 1917-05-20  leap month after month 2       after month 3
+//   1922-06-25 .. 1922-08-22  leap month after month 5       after month 6
+//   1954-02-03 .. 1954-03-04  New Year 1954-02-03            1954-02-04
+//   1955-02-22 .. 1955-03-23  month 2 begins 1955-02-22      1955-02-23
+//   1987-07-26 .. 1987-09-22  leap month after month 6       after month 7
+//   1999-01-17 .. 1999-02-15  month 12 of 1998: 1999-01-17   1999-01-18
+//   2012-08-17 .. 2012-09-15  month 7 begins 2012-08-17      2012-08-18
+//   2018-11-07 .. 2018-12-06  month 10 begins 2018-11-08     2018-11-07
+//   2027-02-06 .. 2027-03-07  New Year 2027-02-06            2027-02-07
+//   2030-02-02 .. 2030-03-03  New Year 2030-02-03            2030-02-02
 
 #include <array>
 #include <cstdint>

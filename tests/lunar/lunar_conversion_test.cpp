@@ -1,10 +1,12 @@
 // Conversion between Gregorian and lunar dates: the span's ends, leap months, New Years, the
-// ways LunarToGregorian fails, and a walk over every day of the span.
+// ways LunarToGregorian fails, a walk over every day of the span, and a comparison with the
+// conversions by their definition on every input.
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "lunar/lunar_date.h"
 #include "tests/lunar/test_dates.h"
@@ -259,6 +261,236 @@ TEST(ConversionWalkTest, EveryDayOfTheSpan) {
     EXPECT_EQ(failures, 0);
     EXPECT_EQ(days, 54008);  // 1901-02-19 .. 2048-12-31
     EXPECT_EQ(previous, (Lunar{2048, 11, 27, 0}));
+}
+
+// The reference the conversions must match on every input: lunar dates by walking the year and
+// month lengths from lunar 1901-01-01, and LunarToGregorian as a search over Gregorian days that
+// tests each guess with GregorianToLunar. What a failure leaves in the outputs is defined by this
+// search. Its GregorianToLunar takes each day's lunar date from one walk over the span, made
+// once, so that the hundred-step searches of the dates that do not exist stay fast.
+namespace reference {
+
+std::uint8_t OffsetToLunar(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day,
+                           std::int32_t offset) {
+    std::int32_t n = offset - 49;  // days after lunar 1901-01-01
+    std::uint16_t lunarYear = 1901;
+    while (lunarYear < 2049 && n >= LunarYearLength(lunarYear)) {
+        n -= LunarYearLength(lunarYear);
+        ++lunarYear;
+    }
+    const int leapMonth = LeapMonthOf(lunarYear);
+    for (std::uint16_t lunarMonth = 1;; ++lunarMonth) {
+        const std::uint32_t lengths = LunarMonthLength(lunarYear, lunarMonth);
+        const auto regularDays = static_cast<std::int32_t>(lengths & 0xFFFF);
+        if (n < regularDays || (lunarMonth == 12 && leapMonth != 12)) {
+            year = lunarYear;
+            month = lunarMonth;
+            day = static_cast<std::uint16_t>(1 + n);
+            return 0;
+        }
+        n -= regularDays;
+        if (lunarMonth == leapMonth) {
+            const auto leapDays = static_cast<std::int32_t>(lengths >> 16);
+            if (n < leapDays || lunarMonth == 12) {
+                year = lunarYear;
+                month = lunarMonth;
+                day = static_cast<std::uint16_t>(1 + n);
+                return 1;
+            }
+            n -= leapDays;
+        }
+    }
+}
+
+// Offsets of Gregorian 1901-02-19 and of the day after lunar 2049-12-29.
+constexpr std::int32_t kFirstOffset = 49;
+constexpr std::int32_t kEndOffset = 49 + 54395;
+
+// The lunar date of every day offset in kFirstOffset..kEndOffset - 1, by the walk above.
+const std::vector<Lunar>& LunarDays() {
+    static const std::vector<Lunar> days = [] {
+        std::vector<Lunar> lunarDays;
+        for (std::int32_t offset = kFirstOffset; offset < kEndOffset; ++offset) {
+            Lunar date{};
+            date.leap = OffsetToLunar(date.year, date.month, date.day, offset);
+            lunarDays.push_back(date);
+        }
+        return lunarDays;
+    }();
+    return days;
+}
+
+bool GregorianToLunar(std::uint16_t gy, std::uint16_t gm, std::uint16_t gd, std::uint16_t& ly,
+                      std::uint16_t& lm, std::uint16_t& ld, std::uint8_t& leap) {
+    if (gm < 1 || gm > 12 || gy > 2048 || CompareDates(gy, gm, gd, 1901, 2, 19) < 0) {
+        return false;
+    }
+    const std::int32_t offset = DaysBetween(gy, gm, gd, 1901, 1, 1);
+    if (offset >= kEndOffset) {
+        return false;
+    }
+    const Lunar& date = LunarDays()[static_cast<std::size_t>(offset - kFirstOffset)];
+    ly = date.year;
+    lm = date.month;
+    ld = date.day;
+    leap = date.leap;
+    return true;
+}
+
+bool LunarToGregorian(std::uint16_t ly, std::uint16_t lm, std::uint16_t ld, std::uint8_t leap,
+                      std::uint16_t& gy, std::uint16_t& gm, std::uint16_t& gd) {
+    if (ly < 1901 || ly > 2049 || lm < 1 || lm > 12) {
+        return false;
+    }
+    if (leap != 0 && LeapMonthOf(ly) != lm) {
+        leap = 0;
+    }
+    gy = ly;
+    gm = lm;
+    gd = ld;
+    Lunar found{};
+    if (!GregorianToLunar(gy, gm, gd, found.year, found.month, found.day, found.leap)) {
+        return false;
+    }
+    for (int attempt = 1; attempt <= 100; ++attempt) {
+        const int order = CompareDates(found.year, found.month, found.day, ly, lm, ld);
+        if (order == 0) {
+            if (found.leap == leap) {
+                return true;
+            }
+            StepDays(gy, gm, gd, found.leap != 0 ? -31 : 31);
+        } else {
+            StepOneDay(gy, gm, gd, order > 0 ? StepDirection::Back : StepDirection::Forward);
+        }
+        if (!GregorianToLunar(gy, gm, gd, found.year, found.month, found.day, found.leap)) {
+            return false;
+        }
+    }
+    return false;
+}
+
+}  // namespace reference
+
+// Collects the inputs on which a conversion and the reference differ; reports the first few.
+class Mismatches {
+public:
+    void Add(const std::string& what) {
+        if (++m_count <= 10) {
+            ADD_FAILURE() << what;
+        }
+    }
+    int Count() const { return m_count; }
+
+private:
+    int m_count = 0;
+};
+
+// Day offsets from well before the tables to well after them and up to the largest: a day past
+// the tables stays in lunar 2049's last month, one before them in lunar 1901's first.
+TEST(ConversionReferenceTest, OffsetToLunarMatchesTheWalk) {
+    Mismatches mismatches;
+    const auto compare = [&mismatches](std::int32_t offset) {
+        Lunar got = kUntouchedLunar;
+        Lunar want = kUntouchedLunar;
+        got.leap = OffsetToLunar(got.year, got.month, got.day, offset);
+        want.leap = reference::OffsetToLunar(want.year, want.month, want.day, offset);
+        if (!(got == want)) {
+            mismatches.Add("offset " + std::to_string(offset) + ": " +
+                           ::testing::PrintToString(got) + ", reference " +
+                           ::testing::PrintToString(want));
+        }
+    };
+    for (std::int32_t offset = -70000; offset <= 130000; ++offset) {
+        compare(offset);
+    }
+    for (std::int32_t offset = INT32_MAX - 1000; offset < INT32_MAX; ++offset) {
+        compare(offset);
+    }
+    compare(INT32_MAX);
+    EXPECT_EQ(mismatches.Count(), 0);
+}
+
+// Compares one Gregorian input: the result and the four outputs, which start from a sentinel so
+// that writing them on a refusal shows.
+void CompareGregorianToLunar(Ymd date, Mismatches& mismatches) {
+    Lunar got = kUntouchedLunar;
+    Lunar want = kUntouchedLunar;
+    const bool gotConverted =
+        GregorianToLunar(date.year, date.month, date.day, got.year, got.month, got.day, got.leap);
+    const bool wantConverted = reference::GregorianToLunar(date.year, date.month, date.day,
+                                                           want.year, want.month, want.day,
+                                                           want.leap);
+    if (gotConverted != wantConverted || !(got == want)) {
+        mismatches.Add(::testing::PrintToString(date) + ": " + std::to_string(gotConverted) +
+                       " " + ::testing::PrintToString(got) + ", reference " +
+                       std::to_string(wantConverted) + " " + ::testing::PrintToString(want));
+    }
+}
+
+// Every day of the Gregorian years 1899..2051, each month 0..13 with the days 0..32, so the span,
+// its margins, the months that are refused and the days past a month's end; then every day
+// number of the months at the span's ends and at the edges of the year numbers.
+TEST(ConversionReferenceTest, GregorianToLunarMatchesTheReferenceOnEveryInput) {
+    Mismatches mismatches;
+    for (std::uint16_t year = 1899; year <= 2051; ++year) {
+        for (std::uint16_t month = 0; month <= 13; ++month) {
+            for (std::uint16_t day = 0; day <= 32; ++day) {
+                CompareGregorianToLunar({year, month, day}, mismatches);
+            }
+        }
+    }
+    const Ymd months[] = {{1901, 1, 0}, {1901, 2, 0}, {2048, 1, 0}, {2048, 12, 0},
+                          {0, 1, 0},    {65535, 12, 0}};
+    for (const Ymd& month : months) {
+        for (std::uint32_t day = 0; day <= 65535; ++day) {
+            CompareGregorianToLunar({month.year, month.month, static_cast<std::uint16_t>(day)},
+                                    mismatches);
+        }
+    }
+    EXPECT_EQ(mismatches.Count(), 0);
+}
+
+// Compares one lunar input: the result and the three outputs, started from a sentinel, so that
+// both what a failure leaves there and whether it writes at all must match.
+void CompareLunarToGregorian(Lunar date, Mismatches& mismatches) {
+    Ymd got = kUntouchedGregorian;
+    Ymd want = kUntouchedGregorian;
+    const bool gotConverted = LunarToGregorian(date.year, date.month, date.day, date.leap,
+                                               got.year, got.month, got.day);
+    const bool wantConverted = reference::LunarToGregorian(date.year, date.month, date.day,
+                                                           date.leap, want.year, want.month,
+                                                           want.day);
+    if (gotConverted != wantConverted || !(got == want)) {
+        mismatches.Add(::testing::PrintToString(date) + " leap=" + std::to_string(date.leap) +
+                       ": " + std::to_string(gotConverted) + " " + ::testing::PrintToString(got) +
+                       ", reference " + std::to_string(wantConverted) + " " +
+                       ::testing::PrintToString(want));
+    }
+}
+
+// Every lunar year 1899..2051, month 0..13, day 0..32 and leap flag 0..2 (2 stays set on the
+// year's leap month, where it never matches, and is cleared on any other month, as 1 is); then
+// day numbers far past any month's end.
+TEST(ConversionReferenceTest, LunarToGregorianMatchesTheReferenceOnEveryInput) {
+    Mismatches mismatches;
+    for (std::uint16_t year = 1899; year <= 2051; ++year) {
+        for (std::uint16_t month = 0; month <= 13; ++month) {
+            for (std::uint16_t day = 0; day <= 32; ++day) {
+                for (std::uint8_t leap = 0; leap <= 2; ++leap) {
+                    CompareLunarToGregorian({year, month, day, leap}, mismatches);
+                }
+            }
+        }
+    }
+    for (std::uint16_t year = 1901; year <= 2049; ++year) {
+        for (std::uint16_t month = 1; month <= 12; ++month) {
+            for (const std::uint16_t day : {std::uint16_t{40}, std::uint16_t{400},
+                                            std::uint16_t{65535}}) {
+                CompareLunarToGregorian({year, month, day, 0}, mismatches);
+            }
+        }
+    }
+    EXPECT_EQ(mismatches.Count(), 0);
 }
 
 }  // namespace
