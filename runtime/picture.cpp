@@ -145,13 +145,29 @@ void ReadPngBytes(png_structp png, png_bytep target, std::size_t count)
 
 void PngWarning(png_structp, png_const_charp) {}
 
-// 16-bit files, read row by row: the simplified interface takes 16-bit samples without gamma
-// information for linear light (and so brightens them) and misplaces the rows of interlaced ones.
-// Here samples are rounded to 8 bits as they are; only a file that states its gamma (gAMA, sRGB)
-// is converted from it to sRGB, as the simplified interface does for 8-bit files. The buffers are
-// the caller's, so no object with a destructor lives in the frame that a libpng error jumps out of.
+// A 16-bit RGBA row (big-endian samples) to BGRA: each sample becomes v / 257, rounded down, the
+// 8-bit value that ImageMagick gives for it.
+void NarrowPngRow(const std::uint8_t* wide, std::uint8_t* out, png_uint_32 width)
+{
+    for (png_uint_32 x = 0; x < width; ++x, wide += 8, out += 4) {
+        const auto sample = [wide](int i) {
+            return static_cast<std::uint8_t>((unsigned{wide[2 * i]} << 8 | wide[2 * i + 1]) / 257);
+        };
+        out[0] = sample(2);
+        out[1] = sample(1);
+        out[2] = sample(0);
+        out[3] = sample(3);
+    }
+}
+
+// 16-bit files, through libpng's row interface: its simplified interface takes 16-bit samples
+// without gamma information for linear light (and so brightens them) and misplaces the rows of
+// interlaced ones. Here samples keep their values; only a file that states its gamma (gAMA, sRGB)
+// is converted from it to sRGB, as the simplified interface does for 8-bit files. An interlaced
+// file needs all its 16-bit rows at once, another one row at a time. The buffers are the caller's,
+// so no object with a destructor lives in the frame that a libpng error jumps out of.
 bool ReadPng16Into(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& pixels,
-                   std::vector<png_bytep>& rows)
+                   std::vector<std::uint8_t>& wide, std::vector<png_bytep>& rows)
 {
     png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
     if (png == nullptr)
@@ -171,20 +187,29 @@ bool ReadPng16Into(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t
     png_set_expand(png);  // a grey or colour key in tRNS becomes alpha
     png_set_gray_to_rgb(png);
     png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);  // no gamma stated: taken as sRGB
-    png_set_scale_16(png);
-    png_set_bgr(png);
     png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
     png_set_interlace_handling(png);
     png_read_update_info(png, info);
     const png_uint_32 width = png_get_image_width(png, info);
     const png_uint_32 height = png_get_image_height(png, info);
-    if (png_get_rowbytes(png, info) != std::size_t{width} * 4)
+    const std::size_t rowBytes = std::size_t{width} * 8;
+    if (png_get_rowbytes(png, info) != rowBytes)
         png_error(png, "unexpected row layout");
     pixels.resize(std::size_t{width} * height * 4);
-    rows.resize(height);
-    for (png_uint_32 y = 0; y < height; ++y)
-        rows[y] = pixels.data() + std::size_t{y} * width * 4;
-    png_read_image(png, rows.data());
+    wide.resize(interlaced ? rowBytes * height : rowBytes);
+    if (interlaced) {
+        rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y)
+            rows[y] = wide.data() + y * rowBytes;
+        png_read_image(png, rows.data());
+    }
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_bytep row = wide.data() + (interlaced ? y * rowBytes : 0);
+        if (!interlaced)
+            png_read_row(png, row, nullptr);
+        NarrowPngRow(row, pixels.data() + std::size_t{y} * width * 4, width);
+    }
     png_destroy_read_struct(&png, &info, nullptr);
     return true;
 }
@@ -207,8 +232,9 @@ bool DecodePng(std::span<const std::uint8_t> bytes, FrameSink& sink, int& width,
     std::vector<std::uint8_t> pixels;
     if (bytes[24] == 16) {  // the header's bit depth
         png_image_free(&image);
+        std::vector<std::uint8_t> wide;
         std::vector<png_bytep> rows;
-        if (!ReadPng16Into(bytes, pixels, rows))
+        if (!ReadPng16Into(bytes, pixels, wide, rows))
             return false;
         return sink.Add(std::move(pixels), width, height, 0);
     }
