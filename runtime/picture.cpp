@@ -46,7 +46,8 @@ constexpr std::uint64_t kDeflateMaxRatio = 1032;
 // 12 bits wide: no more than 342 pixels per bit, 2732 per byte. This bound allows 4096 per byte.
 constexpr std::uint64_t kLzwMaxPixelsPerByte = 4096;
 // A Huffman-coded JPEG's first scan spends at least one bit on every 8 x 8 block of each of its
-// components (the DC code; Huffman codes are 1 to 16 bits long).
+// components: a sequential scan codes each block's DC difference and a progressive file starts
+// with a DC scan, and Huffman codes are 1 to 16 bits long.
 constexpr std::uint64_t kJpegMinBlocksPerByte = 8;
 
 // Receives each composed frame; either keeps it at its own size or scales it at once.
@@ -432,6 +433,7 @@ bool DecodeGif(std::span<const std::uint8_t> bytes, FrameSink& sink, Picture& pi
     GifSource source{bytes};
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadGifBytes, &error));
+    // The screen is painted only by the frames' LZW data, which the file's bytes bound.
     if (!gif || !SizeAcceptable(gif->SWidth, gif->SHeight) ||
         std::uint64_t{static_cast<std::size_t>(gif->SWidth) * gif->SHeight} >
             kLzwMaxPixelsPerByte * bytes.size())

@@ -103,7 +103,7 @@ std::vector<std::uint8_t> MakePng(const PngSpec& spec)
     return bytes;
 }
 
-std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour)
+std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour, bool smallestProgressive)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr error{};
@@ -117,7 +117,11 @@ std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour)
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_set_quality(&info, smallestProgressive ? 1 : 95, TRUE);
+    if (smallestProgressive) {
+        info.optimize_coding = TRUE;
+        jpeg_simple_progression(&info);
+    }
     jpeg_start_compress(&info, TRUE);
     std::vector<std::uint8_t> row;
     for (int x = 0; x < width; ++x)

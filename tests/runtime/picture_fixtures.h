@@ -28,8 +28,9 @@ struct PngSpec {
 
 std::vector<std::uint8_t> MakePng(const PngSpec& spec);
 
-// A baseline JPEG of one colour.
-std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour);
+// A JPEG of one colour: baseline, or progressive with optimised Huffman tables at the lowest
+// quality, the smallest file libjpeg makes for it.
+std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour, bool smallestProgressive = false);
 
 struct GifFrameSpec {
     int left = 0, top = 0, width = 0, height = 0;

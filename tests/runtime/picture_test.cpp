@@ -204,6 +204,31 @@ GifSpec CompositionGif()
     return spec;
 }
 
+// A file is refused when its bytes are too few for the size it claims; the most compressible
+// honest files, one colour throughout and written as small as their encoders can, are kept.
+TEST(PictureDecode, TheMostCompressibleHonestFilesAreKept)
+{
+    constexpr int kSide = 2048;
+    testing::PngSpec png{.width = kSide, .height = kSide, .colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = 1,
+                         .interlaced = false, .samples = {}, .palette = {}, .gamma = 0};
+    png.samples.assign(static_cast<std::size_t>(kSide) * kSide, 0);
+    GifSpec gif{.width = kSide, .height = kSide, .palette = kPalette, .looping = false, .loopCount = 0, .frames = {}};
+    gif.frames.push_back({.left = 0, .top = 0, .width = kSide, .height = kSide,
+                          .indices = std::vector<std::uint8_t>(static_cast<std::size_t>(kSide) * kSide, 1)});
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files = {
+        {"1-bit png", testing::MakePng(png)},
+        {"gif", testing::MakeGif(gif)},
+        {"progressive jpeg", testing::MakeSolidJpeg(kSide, kSide, {128, 128, 128, 255}, true)},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(std::string(name) + " of " + std::to_string(bytes.size()) + " bytes");
+        const Picture picture = DecodePicture(bytes);
+        ASSERT_EQ(picture.frames.size(), 1u);
+        EXPECT_EQ(picture.width, kSide);
+        EXPECT_EQ(picture.height, kSide);
+    }
+}
+
 TEST(PictureDecode, GifFramesAreComposedByTheirDisposalRules)
 {
     const Picture picture = DecodePicture(testing::MakeGif(CompositionGif()));
