@@ -288,16 +288,18 @@ bool JpegDataCanFill(const jpeg_decompress_struct& info, std::size_t size)
     return blocks <= kJpegMinBlocksPerByte * size;
 }
 
-// Reads the scan lines into BGRA. Kept apart from the set-up so that no object with a destructor
-// lives in the frame that a libjpeg error jumps out of.
-bool ReadJpegLines(jpeg_decompress_struct& info, std::uint8_t* pixels, std::uint8_t* line)
+// Reads the scan lines into BGRA, growing the pixels (reserved in full) a row at a time, so that a
+// file whose scan data runs out costs memory only for the rows it had. Kept apart from the set-up
+// so that no object with a destructor lives in the frame that a libjpeg error jumps out of.
+bool ReadJpegLines(jpeg_decompress_struct& info, std::vector<std::uint8_t>& pixels, std::uint8_t* line)
 {
     const auto width = info.output_width;
     while (info.output_scanline < info.output_height) {
-        std::uint8_t* row = pixels + std::size_t{info.output_scanline} * width * 4;
         JSAMPROW target = line;
         if (jpeg_read_scanlines(&info, &target, 1) != 1)
             return false;
+        pixels.resize(pixels.size() + std::size_t{width} * 4);
+        std::uint8_t* row = pixels.data() + pixels.size() - std::size_t{width} * 4;
         for (JDIMENSION x = 0; x < width; ++x) {
             std::uint8_t* out = row + std::size_t{x} * 4;
             if (info.out_color_space == JCS_CMYK) {
@@ -352,9 +354,9 @@ bool DecodeJpegInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_
         return false;
     }
     // The buffers are sized here but owned by the caller, whose frame no error jumps across.
-    pixels.resize(std::size_t{info.output_width} * info.output_height * 4);
+    pixels.reserve(std::size_t{info.output_width} * info.output_height * 4);
     line.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
-    const bool ok = ReadJpegLines(info, pixels.data(), line.data());
+    const bool ok = ReadJpegLines(info, pixels, line.data());
     // Not finished: every line is there, and what may follow the last scan does not matter.
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
