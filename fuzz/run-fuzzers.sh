@@ -61,6 +61,8 @@ for i in "${!harnesses[@]}"; do
   name=${harnesses[$i]}
   if wait "${pids[$i]}"; then
     runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$build/$name.log" | grep -oE '[0-9]+$' || true)
+    # Fork mode prints no final statistics; its last progress line counts the inputs.
+    [[ -z $runs ]] && runs=$(grep -oE '^#[0-9]+: cov' "$build/$name.log" | tail -n 1 | grep -oE '[0-9]+' || true)
     echo "fuzz: $name: no failure in ${seconds} s (${runs:-?} inputs)"
   else
     failed=1

@@ -106,7 +106,8 @@ private:
 // through the row interface (below) ----
 
 // Filtered bytes of the pixel rows the header promises, at least: every pixel's bits, packed.
-// The header's fields are read from their fixed places; libpng has checked them by then.
+// The header's fields are read from their fixed places; libpng has checked them by then, and the
+// size has been found acceptable, so the product cannot overflow.
 std::uint64_t PngRowBytesClaimed(std::span<const std::uint8_t> bytes)
 {
     const auto field = [&bytes](std::size_t at) {
