@@ -4,11 +4,16 @@
 # a leak, a time-out or running out of memory in any harness fails the run; the input that did it
 # is kept as build/fuzz/artifacts/<harness>-crash-... (run the harness on that file to replay it).
 # Harnesses that create windows run on a private Xvfb screen.
+# A harness may come with a dictionary, fuzz/<harness>.dict, and with flags of its own, one a line
+# in fuzz/<harness>.options (# starts a comment), which come after the common ones and so win.
+# FUZZ_FORK=n runs each harness in libFuzzer's fork mode with n jobs; an out-of-memory or a
+# time-out in any job still fails the run.
 # Usage: run-fuzzers.sh [harness...]   (default: all of them)
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 seconds=${FUZZ_SECONDS:-60}
+fork=${FUZZ_FORK:-}
 build=${FUZZ_BUILD_DIR:-build/fuzz}
 harnesses=("$@")
 if ((${#harnesses[@]} == 0)); then
@@ -25,21 +30,29 @@ rm -rf "$scratch"
 export NO_AT_BRIDGE=1
 export LSAN_OPTIONS="suppressions=$PWD/scripts/sanitizers/lsan.supp"
 
-# -rss_limit_mb: a picture that lies about its size must not get the harness anywhere near this.
-# A harness may come with a dictionary, fuzz/<harness>.dict.
 run_one() {
   local name=$1
-  local dict=()
-  [[ -f fuzz/$name.dict ]] && dict=(-dict="fuzz/$name.dict")
+  local extra=()
+  [[ -f fuzz/$name.dict ]] && extra+=(-dict="fuzz/$name.dict")
+  if [[ -f fuzz/$name.options ]]; then
+    local line
+    while read -r line; do
+      line=${line%%#*}
+      [[ -n ${line// /} ]] && extra+=($line)
+    done <"fuzz/$name.options"
+  fi
+  if [[ -n $fork ]]; then
+    extra+=(-fork="$fork" -ignore_ooms=0 -ignore_timeouts=0 -ignore_crashes=0)
+  fi
   mkdir -p "$scratch/$name"
-  "$build/$name" "$scratch/$name" "fuzz/corpus/$name" "${dict[@]}" \
+  "$build/$name" "$scratch/$name" "fuzz/corpus/$name" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/$name-" >"$build/$name.log" 2>&1
+    -artifact_prefix="$artifacts/$name-" "${extra[@]}" >"$build/$name.log" 2>&1
 }
 
 pids=()
 for name in "${harnesses[@]}"; do
-  bash scripts/with-xvfb.sh -s 800x600 bash -c "$(declare -f run_one); $(declare -p build scratch artifacts seconds); run_one $name" &
+  bash scripts/with-xvfb.sh -s 800x600 bash -c "$(declare -f run_one); $(declare -p build scratch artifacts seconds fork); run_one $name" &
   pids+=($!)
 done
 
@@ -48,6 +61,8 @@ for i in "${!harnesses[@]}"; do
   name=${harnesses[$i]}
   if wait "${pids[$i]}"; then
     runs=$(grep -oE 'stat::number_of_executed_units: *[0-9]+' "$build/$name.log" | grep -oE '[0-9]+$' || true)
+    # Fork mode prints no final statistics; its last progress line counts the inputs.
+    [[ -z $runs ]] && runs=$(grep -oE '^#[0-9]+: cov' "$build/$name.log" | tail -n 1 | grep -oE '[0-9]+' || true)
     echo "fuzz: $name: no failure in ${seconds} s (${runs:-?} inputs)"
   else
     failed=1

@@ -34,6 +34,22 @@ bool SizeAcceptable(long width, long height)
     return width > 0 && height > 0 && static_cast<std::size_t>(width) * height <= kMaxPixels;
 }
 
+// What the bytes of a file can possibly hold: each format's best compression, applied to the whole
+// file (its size is an upper bound on its compressed data). A header claiming more pixels than that
+// is a lie or a truncation, and is refused before anything of its claimed size is allocated.
+//
+// Deflate (PNG) at best codes a 258-byte match in two bits, a length and a distance code of one
+// bit each: at most 1032 bytes of filtered pixel rows per byte.
+constexpr std::uint64_t kDeflateMaxRatio = 1032;
+// A GIF's LZW code of w bits stands for at most 2^w + 2 pixels (the code table has grown by one
+// entry per code, and each entry is one pixel longer than an earlier one), and codes are at most
+// 12 bits wide: no more than 342 pixels per bit, 2732 per byte. This bound allows 4096 per byte.
+constexpr std::uint64_t kLzwMaxPixelsPerByte = 4096;
+// A Huffman-coded JPEG's first scan spends at least one bit on every 8 x 8 block of each of its
+// components: a sequential scan codes each block's DC difference and a progressive file starts
+// with a DC scan, and Huffman codes are 1 to 16 bits long.
+constexpr std::uint64_t kJpegMinBlocksPerByte = 8;
+
 // Receives each composed frame; either keeps it at its own size or scales it at once.
 struct FrameSink {
     int width = 0;   // size of the frames as stored
@@ -47,6 +63,26 @@ struct FrameSink {
     // False, and nothing added, once the frame would take the picture past either limit.
     bool Add(const std::vector<std::uint8_t>& canvas, int canvasWidth, int canvasHeight, int delayMs)
     {
+        if (!Count(canvasWidth, canvasHeight))
+            return false;
+        Store(scale ? ScalePixels(canvas, canvasWidth, canvasHeight, width, height) : canvas, delayMs);
+        return true;
+    }
+
+    // The same for pixels that are not needed afterwards: a still picture kept at its own size is
+    // moved into its frame, not copied.
+    bool Add(std::vector<std::uint8_t>&& pixels, int pixelsWidth, int pixelsHeight, int delayMs)
+    {
+        if (!Count(pixelsWidth, pixelsHeight))
+            return false;
+        Store(scale ? ScalePixels(pixels, pixelsWidth, pixelsHeight, width, height) : std::move(pixels),
+              delayMs);
+        return true;
+    }
+
+private:
+    bool Count(int canvasWidth, int canvasHeight)
+    {
         const std::size_t stored = scale ? static_cast<std::size_t>(width) * height
                                          : static_cast<std::size_t>(canvasWidth) * canvasHeight;
         const std::size_t composed = static_cast<std::size_t>(canvasWidth) * canvasHeight;
@@ -54,15 +90,131 @@ struct FrameSink {
             return false;
         storedPixels += stored;
         composedPixels += composed;
+        return true;
+    }
+
+    void Store(std::vector<std::uint8_t> pixels, int delayMs)
+    {
         PictureFrame frame;
         frame.delayMs = delayMs;
-        frame.pixels = scale ? ScalePixels(canvas, canvasWidth, canvasHeight, width, height) : canvas;
+        frame.pixels = std::move(pixels);
         picture->frames.push_back(std::move(frame));
-        return true;
     }
 };
 
-// ---- PNG: libpng's simplified read interface, straight into our BGRA buffer ----
+// ---- PNG: libpng's simplified read interface, straight into our BGRA buffer; 16-bit files
+// through the row interface (below) ----
+
+// Filtered bytes of the pixel rows the header promises, at least: every pixel's bits, packed.
+// The header's fields are read from their fixed places; libpng has checked them by then, and the
+// size has been found acceptable, so the product cannot overflow.
+std::uint64_t PngRowBytesClaimed(std::span<const std::uint8_t> bytes)
+{
+    const auto field = [&bytes](std::size_t at) {
+        return std::uint64_t{bytes[at]} << 24 | std::uint64_t{bytes[at + 1]} << 16 |
+               std::uint64_t{bytes[at + 2]} << 8 | bytes[at + 3];
+    };
+    const std::uint64_t width = field(16), height = field(20);
+    const unsigned depth = bytes[24];
+    unsigned channels = 1;  // grey and palette
+    switch (bytes[25]) {
+    case PNG_COLOR_TYPE_RGB: channels = 3; break;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: channels = 2; break;
+    case PNG_COLOR_TYPE_RGB_ALPHA: channels = 4; break;
+    default: break;
+    }
+    return width * height * depth * channels / 8;
+}
+
+struct PngSource {
+    std::span<const std::uint8_t> bytes;
+    std::size_t offset = 0;
+};
+
+void ReadPngBytes(png_structp png, png_bytep target, std::size_t count)
+{
+    auto* source = static_cast<PngSource*>(png_get_io_ptr(png));
+    if (count > source->bytes.size() - source->offset)
+        png_error(png, "cut off");
+    std::memcpy(target, source->bytes.data() + source->offset, count);
+    source->offset += count;
+}
+
+[[noreturn]] void PngError(png_structp png, png_const_charp)
+{
+    png_longjmp(png, 1);
+}
+
+void PngWarning(png_structp, png_const_charp) {}
+
+// A 16-bit RGBA row (big-endian samples) to BGRA: each sample becomes v / 257, rounded down, the
+// 8-bit value that ImageMagick gives for it.
+void NarrowPngRow(const std::uint8_t* wide, std::uint8_t* out, png_uint_32 width)
+{
+    for (png_uint_32 x = 0; x < width; ++x, wide += 8, out += 4) {
+        const auto sample = [wide](int i) {
+            return static_cast<std::uint8_t>((unsigned{wide[2 * i]} << 8 | wide[2 * i + 1]) / 257);
+        };
+        out[0] = sample(2);
+        out[1] = sample(1);
+        out[2] = sample(0);
+        out[3] = sample(3);
+    }
+}
+
+// 16-bit files, through libpng's row interface: its simplified interface takes 16-bit samples
+// without gamma information for linear light (and so brightens them) and misplaces the rows of
+// interlaced ones. Here samples keep their values; only a file that states its gamma (gAMA, sRGB)
+// is converted from it to sRGB, as the simplified interface does for 8-bit files. An interlaced
+// file needs all its 16-bit rows at once, another one row at a time. The buffers are the caller's,
+// so no object with a destructor lives in the frame that a libpng error jumps out of.
+bool ReadPng16Into(std::span<const std::uint8_t> bytes, std::vector<std::uint8_t>& pixels,
+                   std::vector<std::uint8_t>& wide, std::vector<png_bytep>& rows)
+{
+    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, PngError, PngWarning);
+    if (png == nullptr)
+        return false;
+    png_infop info = png_create_info_struct(png);
+    if (info == nullptr) {
+        png_destroy_read_struct(&png, nullptr, nullptr);
+        return false;
+    }
+    PngSource source{bytes};
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_read_struct(&png, &info, nullptr);
+        return false;
+    }
+    png_set_read_fn(png, &source, ReadPngBytes);
+    png_read_info(png, info);
+    png_set_expand(png);  // a grey or colour key in tRNS becomes alpha
+    png_set_gray_to_rgb(png);
+    png_set_alpha_mode(png, PNG_ALPHA_PNG, PNG_DEFAULT_sRGB);  // no gamma stated: taken as sRGB
+    png_set_add_alpha(png, 0xFFFF, PNG_FILLER_AFTER);
+    const bool interlaced = png_get_interlace_type(png, info) != PNG_INTERLACE_NONE;
+    png_set_interlace_handling(png);
+    png_read_update_info(png, info);
+    const png_uint_32 width = png_get_image_width(png, info);
+    const png_uint_32 height = png_get_image_height(png, info);
+    const std::size_t rowBytes = std::size_t{width} * 8;
+    if (png_get_rowbytes(png, info) != rowBytes)
+        png_error(png, "unexpected row layout");
+    pixels.resize(std::size_t{width} * height * 4);
+    wide.resize(interlaced ? rowBytes * height : rowBytes);
+    if (interlaced) {
+        rows.resize(height);
+        for (png_uint_32 y = 0; y < height; ++y)
+            rows[y] = wide.data() + y * rowBytes;
+        png_read_image(png, rows.data());
+    }
+    for (png_uint_32 y = 0; y < height; ++y) {
+        png_bytep row = wide.data() + (interlaced ? y * rowBytes : 0);
+        if (!interlaced)
+            png_read_row(png, row, nullptr);
+        NarrowPngRow(row, pixels.data() + std::size_t{y} * width * 4, width);
+    }
+    png_destroy_read_struct(&png, &info, nullptr);
+    return true;
+}
 
 bool DecodePng(std::span<const std::uint8_t> bytes, FrameSink& sink, int& width, int& height)
 {
@@ -72,19 +224,29 @@ bool DecodePng(std::span<const std::uint8_t> bytes, FrameSink& sink, int& width,
         png_image_free(&image);
         return false;
     }
-    if (!SizeAcceptable(image.width, image.height)) {
+    if (!SizeAcceptable(image.width, image.height) ||
+        PngRowBytesClaimed(bytes) > kDeflateMaxRatio * bytes.size()) {
         png_image_free(&image);
         return false;
     }
+    width = static_cast<int>(image.width);
+    height = static_cast<int>(image.height);
+    std::vector<std::uint8_t> pixels;
+    if (bytes[24] == 16) {  // the header's bit depth
+        png_image_free(&image);
+        std::vector<std::uint8_t> wide;
+        std::vector<png_bytep> rows;
+        if (!ReadPng16Into(bytes, pixels, wide, rows))
+            return false;
+        return sink.Add(std::move(pixels), width, height, 0);
+    }
     image.format = PNG_FORMAT_BGRA;
-    std::vector<std::uint8_t> pixels(PNG_IMAGE_SIZE(image));
+    pixels.resize(PNG_IMAGE_SIZE(image));
     const bool ok = png_image_finish_read(&image, nullptr, pixels.data(), 0, nullptr) != 0;
     png_image_free(&image);
     if (!ok)
         return false;
-    width = static_cast<int>(image.width);
-    height = static_cast<int>(image.height);
-    return sink.Add(pixels, width, height, 0);
+    return sink.Add(std::move(pixels), width, height, 0);
 }
 
 // ---- JPEG: libjpeg; its errors jump back here instead of ending the process ----
@@ -92,32 +254,53 @@ bool DecodePng(std::span<const std::uint8_t> bytes, FrameSink& sink, int& width,
 struct JpegErrorManager {
     jpeg_error_mgr base;
     std::jmp_buf jump;
-    bool truncated;
 };
+
+// libjpeg's whole-image buffers (a progressive or multi-scan file keeps every coefficient) may
+// take at most what the largest picture we accept needs: four components at full resolution, two
+// bytes per coefficient, and room for its tables and row buffers.
+constexpr long kJpegMemoryLimit = static_cast<long>(kMaxPixels * 4 * 2 + (std::size_t{32} << 20));
 
 [[noreturn]] void JpegErrorExit(j_common_ptr info)
 {
     std::longjmp(reinterpret_cast<JpegErrorManager*>(info->err)->jump, 1);
 }
 
-// Warnings are not printed. A file that ends early only makes libjpeg warn and fill the rest with
-// grey; we refuse it instead, like every other truncated picture.
+// Warnings are not printed. A file whose scan data runs out, at the end of the file or at a
+// marker, only makes libjpeg warn and fill the rest with grey; we refuse it at once instead, like
+// every other truncated picture.
 void JpegMessage(j_common_ptr info, int level)
 {
-    if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF)
-        reinterpret_cast<JpegErrorManager*>(info->err)->truncated = true;
+    if (level < 0 && (info->err->msg_code == JWRN_JPEG_EOF || info->err->msg_code == JWRN_HIT_MARKER))
+        JpegErrorExit(info);
 }
 
-// Reads the scan lines into BGRA. Kept apart from the set-up so that no object with a destructor
-// lives in the frame that a libjpeg error jumps out of.
-bool ReadJpegLines(jpeg_decompress_struct& info, std::uint8_t* pixels, std::uint8_t* line)
+// Whether the first scan's share of the file could hold the picture the header claims.
+// Arithmetic coding has no such bound (a run of empty blocks costs next to no bits, and its
+// decoder pads a short scan with zeros without a warning), so arithmetic-coded files are refused.
+bool JpegDataCanFill(const jpeg_decompress_struct& info, std::size_t size)
+{
+    if (info.arith_code)
+        return false;
+    std::uint64_t blocks = 0;
+    for (int i = 0; i < info.comps_in_scan; ++i)
+        blocks += std::uint64_t{info.cur_comp_info[i]->width_in_blocks} *
+                  info.cur_comp_info[i]->height_in_blocks;
+    return blocks <= kJpegMinBlocksPerByte * size;
+}
+
+// Reads the scan lines into BGRA, growing the pixels (reserved in full) a row at a time, so that a
+// file whose scan data runs out costs memory only for the rows it had. Kept apart from the set-up
+// so that no object with a destructor lives in the frame that a libjpeg error jumps out of.
+bool ReadJpegLines(jpeg_decompress_struct& info, std::vector<std::uint8_t>& pixels, std::uint8_t* line)
 {
     const auto width = info.output_width;
     while (info.output_scanline < info.output_height) {
-        std::uint8_t* row = pixels + std::size_t{info.output_scanline} * width * 4;
         JSAMPROW target = line;
         if (jpeg_read_scanlines(&info, &target, 1) != 1)
             return false;
+        pixels.resize(pixels.size() + std::size_t{width} * 4);
+        std::uint8_t* row = pixels.data() + pixels.size() - std::size_t{width} * 4;
         for (JDIMENSION x = 0; x < width; ++x) {
             std::uint8_t* out = row + std::size_t{x} * 4;
             if (info.out_color_space == JCS_CMYK) {
@@ -152,8 +335,11 @@ bool DecodeJpegInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_
         return false;
     }
     jpeg_create_decompress(&info);
+    info.mem->max_memory_to_use = kJpegMemoryLimit;
     jpeg_mem_src(&info, bytes.data(), static_cast<unsigned long>(bytes.size()));
-    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK) {
+    // The header is read up to the first scan; nothing of the picture's size is allocated yet.
+    if (jpeg_read_header(&info, TRUE) != JPEG_HEADER_OK ||
+        !SizeAcceptable(info.image_width, info.image_height) || !JpegDataCanFill(info, bytes.size())) {
         jpeg_destroy_decompress(&info);
         return false;
     }
@@ -169,11 +355,10 @@ bool DecodeJpegInto(std::span<const std::uint8_t> bytes, std::vector<std::uint8_
         return false;
     }
     // The buffers are sized here but owned by the caller, whose frame no error jumps across.
-    pixels.resize(std::size_t{info.output_width} * info.output_height * 4);
+    pixels.reserve(std::size_t{info.output_width} * info.output_height * 4);
     line.resize(std::size_t{info.output_width} * static_cast<std::size_t>(info.output_components));
-    const bool ok = ReadJpegLines(info, pixels.data(), line.data()) && !error.truncated;
-    if (ok)
-        jpeg_finish_decompress(&info);
+    const bool ok = ReadJpegLines(info, pixels, line.data());
+    // Not finished: every line is there, and what may follow the last scan does not matter.
     width = static_cast<int>(info.output_width);
     height = static_cast<int>(info.output_height);
     jpeg_destroy_decompress(&info);
@@ -186,7 +371,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> bytes, FrameSink& sink, int& width
     std::vector<std::uint8_t> line;
     if (!DecodeJpegInto(bytes, pixels, line, width, height))
         return false;
-    return sink.Add(pixels, width, height, 0);
+    return sink.Add(std::move(pixels), width, height, 0);
 }
 
 // ---- GIF: giflib, read record by record so that only one canvas is ever at full size ----
@@ -251,7 +436,10 @@ bool DecodeGif(std::span<const std::uint8_t> bytes, FrameSink& sink, Picture& pi
     GifSource source{bytes};
     int error = 0;
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadGifBytes, &error));
-    if (!gif || !SizeAcceptable(gif->SWidth, gif->SHeight))
+    // The screen is painted only by the frames' LZW data, which the file's bytes bound.
+    if (!gif || !SizeAcceptable(gif->SWidth, gif->SHeight) ||
+        std::uint64_t{static_cast<std::size_t>(gif->SWidth) * gif->SHeight} >
+            kLzwMaxPixelsPerByte * bytes.size())
         return false;
     width = gif->SWidth;
     height = gif->SHeight;

@@ -3,20 +3,69 @@
 // stays within a bounded amount of memory and work: such a picture is refused as a whole.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
 #include "runtime/picture.h"
 
+// The largest single block asked of operator new since the last reset: a picture refused for
+// what its bytes cannot hold must be refused before a buffer of its claimed size exists. (The
+// picture libraries' own allocations go through malloc and are not seen here.)
+namespace {
+std::atomic<std::size_t> largestAllocation{0};
+
+void* Allocate(std::size_t size) {
+    std::size_t seen = largestAllocation.load(std::memory_order_relaxed);
+    while (size > seen && !largestAllocation.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
+    }
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+}  // namespace
+
+// Every form that does not take an alignment, so that each block is freed by its own allocator.
+void* operator new(std::size_t size) { return Allocate(size); }
+void* operator new[](std::size_t size) { return Allocate(size); }
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+    try {
+        return Allocate(size);
+    } catch (const std::bad_alloc&) {
+        return nullptr;
+    }
+}
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+
 namespace runtime {
 namespace {
 
+std::vector<std::uint8_t> ReadFixture(const std::string& name) {
+    std::ifstream in(std::string(RUNTIME_TEST_PICTURES_DIR) + "/" + name, std::ios::binary);
+    EXPECT_TRUE(in) << name;
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // A GIF89a with a screen of width x height and `frames` frames of one pixel each at (0, 0), all
-// drawn from a two-colour global table.
-std::vector<std::uint8_t> TinyFramesOnAScreen(int width, int height, int frames) {
+// drawn from a two-colour global table. A comment pads the file to a two-thousandth of its screen
+// area in bytes, more than LZW data filling the screen would need at its best (about 2700 pixels
+// a byte), so that the file is not refused for its size alone; unless `padded` is false.
+std::vector<std::uint8_t> TinyFramesOnAScreen(int width, int height, int frames, bool padded = true) {
     std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a',
                                      static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
                                      static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
@@ -30,6 +79,13 @@ std::vector<std::uint8_t> TinyFramesOnAScreen(int width, int height, int frames)
             gif.push_back(byte);
         }
     }
+    const std::size_t padding = padded ? static_cast<std::size_t>(width) * height / 2000 : 0;
+    gif.insert(gif.end(), {0x21, 0xFE});  // comment extension: sub-blocks of 255 bytes
+    for (std::size_t done = 0; done < padding; done += 255) {
+        gif.push_back(255);
+        gif.insert(gif.end(), 255, ' ');
+    }
+    gif.push_back(0);
     gif.push_back(0x3B);
     return gif;
 }
@@ -130,6 +186,41 @@ TEST(BadPicture, AStillPictureAskedForAtAHugeSizeIsRefused) {
     const std::vector<std::uint8_t> gif = TinyFramesOnAScreen(4, 4, 1);
     EXPECT_FALSE(DecodePictureScaled(gif, 64, 64).IsEmpty());
     EXPECT_TRUE(DecodePictureScaled(gif, 100000, 100000).IsEmpty());
+}
+
+// Small files whose headers claim far more than their bytes can hold: each is refused at once,
+// before a buffer of its claimed size is allocated. A progressive JPEG claiming 65,500 square is
+// refused on its header, before libjpeg buffers its coefficients; a PNG's deflate data or a GIF's
+// LZW data cannot expand to the claimed size; a JPEG's first scan needs a bit for every block;
+// an arithmetic-coded JPEG has no such bound (a 125-byte one claims 8192 square) and is refused.
+TEST(BadPicture, AFileTooSmallForItsClaimedSizeIsRefusedBeforeItsBufferExists) {
+    const char* const files[] = {
+        "progressive_claiming_65500_square.jpg",
+        "png_claiming_8192_square.png",
+        "gif_8000_square_twenty_tiny_frames.gif",
+        "cut_short_8192_square_with_end_marker.jpg",
+        "arithmetic_coded_8192_square.jpg",
+    };
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        const std::vector<std::uint8_t> bytes = ReadFixture(name);
+        ASSERT_FALSE(bytes.empty());
+        ASSERT_NE(DetectPictureFormat(bytes), PictureFormat::Unknown);
+        largestAllocation = 0;
+        EXPECT_TRUE(DecodePicture(bytes).IsEmpty());
+        EXPECT_TRUE(DecodePictureScaled(bytes, 200, 200).IsEmpty());
+        EXPECT_LT(largestAllocation.load(), std::size_t{1} << 20);
+    }
+}
+
+TEST(BadPicture, AGifScreenItsBytesCouldFillIsKept) {
+    // One tiny frame: 38 bytes cannot paint a 1024-square screen; padded to a 2000th of its
+    // area in bytes they could, and the picture is kept.
+    const std::vector<std::uint8_t> bare = TinyFramesOnAScreen(1024, 1024, 1, false);
+    ASSERT_LT(bare.size(), 40u);
+    EXPECT_TRUE(DecodePicture(bare).IsEmpty());
+    EXPECT_EQ(DecodePicture(TinyFramesOnAScreen(1024, 1024, 1)).width, 1024);
+    EXPECT_EQ(DecodePicture(TinyFramesOnAScreen(64, 64, 1, false)).width, 64);
 }
 
 }  // namespace

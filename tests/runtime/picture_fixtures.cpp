@@ -3,6 +3,8 @@
 #include <gif_lib.h>
 #include <png.h>
 
+#include <algorithm>
+#include <csetjmp>
 #include <cstddef>
 #include <cstdio>
 #include <cstdlib>
@@ -32,7 +34,76 @@ std::vector<std::uint8_t> MakePng(int width, int height, const std::vector<Rgba>
     return bytes;
 }
 
-std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour)
+namespace {
+
+void AppendPngBytes(png_structp png, png_bytep data, std::size_t size)
+{
+    auto* out = static_cast<std::vector<std::uint8_t>*>(png_get_io_ptr(png));
+    out->insert(out->end(), data, data + size);
+}
+
+void FlushNothing(png_structp) {}
+
+}  // namespace
+
+std::vector<std::uint8_t> MakePng(const PngSpec& spec)
+{
+    int channels = 1;
+    if (spec.colourType == PNG_COLOR_TYPE_RGB)
+        channels = 3;
+    else if (spec.colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+        channels = 2;
+    else if (spec.colourType == PNG_COLOR_TYPE_RGB_ALPHA)
+        channels = 4;
+    const std::size_t perRow = static_cast<std::size_t>(spec.width) * channels;
+    if (spec.samples.size() != perRow * spec.height)
+        throw std::runtime_error("PNG samples do not match the size");
+    // Rows packed at the file's depth, big-endian for 16 bits.
+    const std::size_t bytesPerSample = spec.bitDepth == 16 ? 2 : 1;
+    std::vector<std::uint8_t> packed;
+    for (const std::uint16_t v : spec.samples) {
+        if (bytesPerSample == 2)
+            packed.push_back(static_cast<std::uint8_t>(v >> 8));
+        packed.push_back(static_cast<std::uint8_t>(v));
+    }
+    std::vector<png_bytep> rows;
+    for (int y = 0; y < spec.height; ++y)
+        rows.push_back(packed.data() + y * perRow * bytesPerSample);
+
+    std::vector<std::uint8_t> bytes;
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png_create_info_struct(png);
+    if (setjmp(png_jmpbuf(png)) != 0) {
+        png_destroy_write_struct(&png, &info);
+        throw std::runtime_error("PNG encoding failed");
+    }
+    png_set_write_fn(png, &bytes, AppendPngBytes, FlushNothing);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
+                 spec.bitDepth, spec.colourType,
+                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+                 PNG_FILTER_TYPE_DEFAULT);
+    std::vector<png_color> colours;
+    std::vector<png_byte> alphas;
+    for (const Rgba& c : spec.palette) {
+        colours.push_back(png_color{c.r, c.g, c.b});
+        alphas.push_back(c.a);
+    }
+    if (!colours.empty())
+        png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
+    if (std::any_of(alphas.begin(), alphas.end(), [](png_byte a) { return a != 255; }))
+        png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
+    if (spec.gamma != 0)
+        png_set_gAMA(png, info, spec.gamma);
+    png_write_info(png, info);
+    if (spec.bitDepth < 8)
+        png_set_packing(png);  // rows hold one sample a byte
+    png_write_image(png, rows.data());
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    return bytes;
+}
+
+std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour, bool smallestProgressive)
 {
     jpeg_compress_struct info{};
     jpeg_error_mgr error{};
@@ -46,7 +117,11 @@ std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour)
     info.input_components = 3;
     info.in_color_space = JCS_RGB;
     jpeg_set_defaults(&info);
-    jpeg_set_quality(&info, 95, TRUE);
+    jpeg_set_quality(&info, smallestProgressive ? 1 : 95, TRUE);
+    if (smallestProgressive) {
+        info.optimize_coding = TRUE;
+        jpeg_simple_progression(&info);
+    }
     jpeg_start_compress(&info, TRUE);
     std::vector<std::uint8_t> row;
     for (int x = 0; x < width; ++x)

@@ -14,8 +14,23 @@ struct Rgba {
 // A PNG of width x height pixels given row by row.
 std::vector<std::uint8_t> MakePng(int width, int height, const std::vector<Rgba>& pixels);
 
-// A baseline JPEG of one colour.
-std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour);
+// A PNG written through libpng's row interface, for the layouts the simplified writer does not
+// make: any colour type, 8 or 16 bits, interlaced, a palette with alphas, a stated gamma.
+struct PngSpec {
+    int width = 0, height = 0;
+    int colourType = 0;  // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
+    int bitDepth = 8;
+    bool interlaced = false;
+    std::vector<std::uint16_t> samples;  // row by row, the colour type's channels per pixel
+    std::vector<Rgba> palette;           // palette files: colours, and alphas as tRNS when any < 255
+    double gamma = 0;                    // a gAMA chunk with this file gamma when not 0
+};
+
+std::vector<std::uint8_t> MakePng(const PngSpec& spec);
+
+// A JPEG of one colour: baseline, or progressive with optimised Huffman tables at the lowest
+// quality, the smallest file libjpeg makes for it.
+std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour, bool smallestProgressive = false);
 
 struct GifFrameSpec {
     int left = 0, top = 0, width = 0, height = 0;

@@ -2,6 +2,7 @@
 #include "runtime/picture.h"
 
 #include <gtest/gtest.h>
+#include <png.h>
 
 #include <array>
 #include <cstdint>
@@ -23,6 +24,16 @@ std::array<int, 4> PixelAt(const Picture& picture, std::size_t frame, int x, int
     const auto& pixels = picture.frames.at(frame).pixels;
     const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 4;
     return {pixels.at(at + 2), pixels.at(at + 1), pixels.at(at), pixels.at(at + 3)};
+}
+
+int ChannelsOf(int colourType)
+{
+    switch (colourType) {
+    case PNG_COLOR_TYPE_RGB: return 3;
+    case PNG_COLOR_TYPE_GRAY_ALPHA: return 2;
+    case PNG_COLOR_TYPE_RGB_ALPHA: return 4;
+    default: return 1;
+    }
 }
 
 TEST(PictureFormat, RecognisedFromTheFirstBytes)
@@ -71,6 +82,88 @@ TEST(PictureDecode, PngGivesItsPixelsWithAlpha)
     }
 }
 
+// Files of every colour type at 8 and 16 bits, interlaced or not, against the colours they were
+// written with. A 16-bit sample v gives v / 257 rounded down (ImageMagick's 8-bit value), with no
+// gamma change when the file states no gamma or sRGB's; a palette's tRNS gives its alphas.
+TEST(PictureDecode, PngLayoutsGiveTheColoursTheyWereWrittenWith)
+{
+    constexpr int kWidth = 9, kHeight = 7;  // odd sizes: every interlace pass has pixels to place
+    std::vector<Rgba> palette;
+    for (int i = 0; i < 16; ++i)
+        palette.push_back({static_cast<std::uint8_t>(i * 16 + 3), static_cast<std::uint8_t>(250 - i * 13),
+                           static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i % 3 == 0 ? 255 : i * 17)});
+    struct Case {
+        const char* name;
+        int colourType;
+        int bitDepth;
+        bool interlaced;
+        double gamma = 0;
+    };
+    const Case cases[] = {
+        {"grey 8", PNG_COLOR_TYPE_GRAY, 8, false},
+        {"grey 8 interlaced", PNG_COLOR_TYPE_GRAY, 8, true},
+        {"grey 16", PNG_COLOR_TYPE_GRAY, 16, false},
+        {"grey 16 interlaced", PNG_COLOR_TYPE_GRAY, 16, true},
+        {"grey and alpha 8 interlaced", PNG_COLOR_TYPE_GRAY_ALPHA, 8, true},
+        {"grey and alpha 16 interlaced", PNG_COLOR_TYPE_GRAY_ALPHA, 16, true},
+        {"rgb 8", PNG_COLOR_TYPE_RGB, 8, false},
+        {"rgb 8 interlaced", PNG_COLOR_TYPE_RGB, 8, true},
+        {"rgb 16", PNG_COLOR_TYPE_RGB, 16, false},
+        {"rgb 16 interlaced", PNG_COLOR_TYPE_RGB, 16, true},
+        {"rgb 16 stating sRGB's gamma", PNG_COLOR_TYPE_RGB, 16, false, 1 / 2.2},
+        {"rgba 8", PNG_COLOR_TYPE_RGB_ALPHA, 8, false},
+        {"rgba 8 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 8, true},
+        {"rgba 16", PNG_COLOR_TYPE_RGB_ALPHA, 16, false},
+        {"rgba 16 interlaced", PNG_COLOR_TYPE_RGB_ALPHA, 16, true},
+        {"palette 8 with tRNS", PNG_COLOR_TYPE_PALETTE, 8, false},
+        {"palette 8 with tRNS interlaced", PNG_COLOR_TYPE_PALETTE, 8, true},
+        {"palette 4 with tRNS interlaced", PNG_COLOR_TYPE_PALETTE, 4, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing::PngSpec spec{.width = kWidth, .height = kHeight, .colourType = c.colourType,
+                              .bitDepth = c.bitDepth, .interlaced = c.interlaced, .samples = {},
+                              .palette = {}, .gamma = c.gamma};
+        const bool isPalette = c.colourType == PNG_COLOR_TYPE_PALETTE;
+        const int channels = isPalette ? 1 : ChannelsOf(c.colourType);
+        if (isPalette)
+            spec.palette = palette;
+        std::vector<std::array<int, 4>> expected;
+        for (int y = 0; y < kHeight; ++y) {
+            for (int x = 0; x < kWidth; ++x) {
+                const int n = y * kWidth + x;
+                std::array<int, 4> channel{};
+                for (int k = 0; k < channels; ++k) {
+                    // Every sample its own value; 16-bit ones with low bytes on both sides of 0x80.
+                    const int v = c.bitDepth == 16 ? (n * 2039 + k * 16411 + 0xF0) & 0xFFFF
+                                                   : (n * 37 + k * 91 + 5) & 0xFF;
+                    spec.samples.push_back(static_cast<std::uint16_t>(isPalette ? n % 16 : v));
+                    channel[static_cast<std::size_t>(k)] = c.bitDepth == 16 ? v / 257 : v;
+                }
+                switch (c.colourType) {
+                case PNG_COLOR_TYPE_GRAY: expected.push_back({channel[0], channel[0], channel[0], 255}); break;
+                case PNG_COLOR_TYPE_GRAY_ALPHA:
+                    expected.push_back({channel[0], channel[0], channel[0], channel[1]});
+                    break;
+                case PNG_COLOR_TYPE_RGB: expected.push_back({channel[0], channel[1], channel[2], 255}); break;
+                case PNG_COLOR_TYPE_RGB_ALPHA: expected.push_back(channel); break;
+                default: {
+                    const Rgba& e = palette[static_cast<std::size_t>(n % 16)];
+                    expected.push_back({e.r, e.g, e.b, e.a});
+                }
+                }
+            }
+        }
+        const Picture picture = DecodePicture(testing::MakePng(spec));
+        ASSERT_EQ(picture.frames.size(), 1u);
+        ASSERT_EQ(picture.width, kWidth);
+        ASSERT_EQ(picture.height, kHeight);
+        for (int i = 0; i < kWidth * kHeight; ++i)
+            ASSERT_EQ(PixelAt(picture, 0, i % kWidth, i / kWidth), expected[static_cast<std::size_t>(i)])
+                << "pixel " << i % kWidth << ", " << i / kWidth;
+    }
+}
+
 TEST(PictureDecode, JpegGivesOpaquePixelsOfItsColour)
 {
     const Picture picture = DecodePicture(testing::MakeSolidJpeg(16, 8, {200, 40, 90, 255}));
@@ -109,6 +202,31 @@ GifSpec CompositionGif()
          .disposal = 1},
     };
     return spec;
+}
+
+// A file is refused when its bytes are too few for the size it claims; the most compressible
+// honest files, one colour throughout and written as small as their encoders can, are kept.
+TEST(PictureDecode, TheMostCompressibleHonestFilesAreKept)
+{
+    constexpr int kSide = 2048;
+    testing::PngSpec png{.width = kSide, .height = kSide, .colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = 1,
+                         .interlaced = false, .samples = {}, .palette = {}, .gamma = 0};
+    png.samples.assign(static_cast<std::size_t>(kSide) * kSide, 0);
+    GifSpec gif{.width = kSide, .height = kSide, .palette = kPalette, .looping = false, .loopCount = 0, .frames = {}};
+    gif.frames.push_back({.left = 0, .top = 0, .width = kSide, .height = kSide,
+                          .indices = std::vector<std::uint8_t>(static_cast<std::size_t>(kSide) * kSide, 1)});
+    const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files = {
+        {"1-bit png", testing::MakePng(png)},
+        {"gif", testing::MakeGif(gif)},
+        {"progressive jpeg", testing::MakeSolidJpeg(kSide, kSide, {128, 128, 128, 255}, true)},
+    };
+    for (const auto& [name, bytes] : files) {
+        SCOPED_TRACE(std::string(name) + " of " + std::to_string(bytes.size()) + " bytes");
+        const Picture picture = DecodePicture(bytes);
+        ASSERT_EQ(picture.frames.size(), 1u);
+        EXPECT_EQ(picture.width, kSide);
+        EXPECT_EQ(picture.height, kSide);
+    }
 }
 
 TEST(PictureDecode, GifFramesAreComposedByTheirDisposalRules)
@@ -182,9 +300,16 @@ TEST(PictureDecode, TruncatedBytesGiveAnEmptyPictureOrOnlyCompleteFrames)
     for (int i = 0; i < 64; ++i)
         gradient.push_back({static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(255 - i * 4),
                             static_cast<std::uint8_t>(i), 255});
+    testing::PngSpec wide{.width = 6, .height = 5, .colourType = PNG_COLOR_TYPE_RGB_ALPHA, .bitDepth = 16,
+                          .interlaced = true, .samples = {}, .palette = {}, .gamma = 0};
+    for (int i = 0; i < 6 * 5 * 4; ++i)
+        wide.samples.push_back(static_cast<std::uint16_t>(i * 541 + 77));
+    const std::vector<std::uint8_t> jpeg = testing::MakeSolidJpeg(24, 24, {10, 200, 30, 255});
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files = {
         {"png", testing::MakePng(8, 8, gradient)},
-        {"jpeg", testing::MakeSolidJpeg(24, 24, {10, 200, 30, 255})},
+        {"png 16-bit interlaced", testing::MakePng(wide)},
+        {"jpeg", jpeg},
+        {"jpeg cut before an end marker", jpeg},
         {"gif", testing::MakeGif(CompositionGif())},
     };
     for (const auto& [name, bytes] : files) {
@@ -192,7 +317,11 @@ TEST(PictureDecode, TruncatedBytesGiveAnEmptyPictureOrOnlyCompleteFrames)
         ASSERT_FALSE(whole.IsEmpty()) << name;
         for (std::size_t length = 0; length < bytes.size(); ++length) {
             SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(length));
-            const Picture cut = DecodePicture(std::span(bytes.data(), length));
+            std::vector<std::uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+            // A JPEG's scan data may run out at an end marker as well as at the end of the file.
+            if (std::string(name) == "jpeg cut before an end marker")
+                prefix.insert(prefix.end(), {0xFF, 0xD9});
+            const Picture cut = DecodePicture(prefix);
             if (cut.IsEmpty())
                 continue;
             if (std::string(name) == "gif")
