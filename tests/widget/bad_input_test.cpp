@@ -149,6 +149,9 @@ protected:
         lunar::SetLocalClock([] { return kMoment; });
         runtime::RuntimeInit();
         runtime::LoadStartWindow(kStartWindow);
+        // The clock's one-second tick would rewrite the labels between a write and its read-back
+        // on a slow run; the cases below drive every unit by hand.
+        Write(kClockTimer, 8, 0);
         wxTheApp->Yield(true);
     }
 
