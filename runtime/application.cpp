@@ -27,6 +27,11 @@
 namespace runtime {
 namespace {
 
+// The connection that tried the X display before the toolkit starts. It stays open until the
+// toolkit has its own: an X server whose last client leaves resets itself, and a toolkit that
+// connects during the reset fails to start.
+Display* g_displayProbe = nullptr;
+
 class RuntimeApp final : public wxApp {
 public:
     explicit RuntimeApp(ProgramEntryFunction entry) : m_entry(entry) {}
@@ -38,6 +43,10 @@ public:
         // The toolkit opened the display just before; a lost connection ends the program with a
         // runtime error from now on, instead of the toolkit's silent exit.
         XSetIOErrorHandler(&OnDisplayLost);
+        if (g_displayProbe != nullptr) {
+            XCloseDisplay(g_displayProbe);
+            g_displayProbe = nullptr;
+        }
         return true;
     }
 
@@ -81,13 +90,12 @@ void ChooseX11Display()
     if (chosen != nullptr && *chosen != '\0' && std::string_view(chosen) != "x11")
         return;
     gdk_set_allowed_backends("x11");
-    Display* display = XOpenDisplay(nullptr);
-    if (display == nullptr) {
+    g_displayProbe = XOpenDisplay(nullptr);
+    if (g_displayProbe == nullptr) {
         const std::string name = DisplayName();
         RuntimeError(name.empty() ? "无法连接 X 显示: 没有设置 DISPLAY (Wayland 会话需要 XWayland)"
                                   : "无法连接 X 显示 \"" + name + "\"");
     }
-    XCloseDisplay(display);
 }
 
 void ShowRuntimeError(std::string_view title, std::string_view text)

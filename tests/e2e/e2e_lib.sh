@@ -120,7 +120,10 @@ find_widget_window() {
       return 0
     fi
   done
-  kill -0 "$widget_pid" 2>/dev/null || fail "the widget ended before it opened its window"
+  if ! kill -0 "$widget_pid" 2>/dev/null; then
+    cat "$work_dir/widget.out" >&2
+    fail "the widget ended before it opened its window"
+  fi
   return 1
 }
 
