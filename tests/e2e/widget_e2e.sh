@@ -87,6 +87,21 @@ case_placement() {
   end_widget
 }
 
+ring_grey=68  # the ring's RGB 68, 68, 68
+
+# outline_band FILE: the window's pixels (grey) that the outline keeps at 145 pixels or more from
+# the disc's centre, black elsewhere; prints the picture's name.
+outline_band() {
+  local kept="$work_dir/kept.png" far="$work_dir/far.png" out="$work_dir/band.png"
+  # The outline keeps every pixel of the mask that is not pure white.
+  convert "$here/../../widget/assets/shape_mask.png" -alpha off -fill black -opaque white \
+    -fill white +opaque black "$kept"
+  convert -size 340x340 xc:white -fill black -draw "circle 172.5,175.5 172.5,30.5" "$far"
+  convert "$1" -crop "340x340+$window_x+$window_y" +repage -colorspace Gray \
+    "$kept" -compose Multiply -composite "$far" -compose Multiply -composite "$out"
+  echo "$out"
+}
+
 case_outline() {
   start_widget "2021-04-10 09:05:07"
   local shot ground point x y
@@ -106,6 +121,15 @@ case_outline() {
     check "window point ($x, $y) belongs to the window" \
       [ "$(pixel "$shot" $((window_x + x)) $((window_y + y)))" != "$ground" ]
   done
+  # Between the ring and the outline's edge nothing of the window's light background shows: on a
+  # dark screen every window pixel of the outer band (from well inside the ring to the edge) is
+  # the ring's dark grey, none lighter.
+  local band lightest
+  band=$(outline_band "$shot")
+  lightest=$(convert "$band" -format '%[fx:int(maxima*255+0.5)]' info:)
+  echo "the lightest window pixel between the ring and the outline's edge: $lightest of 255"
+  check "no window pixel between the ring and the outline's edge is lighter than the ring" \
+    [ "$lightest" -le $((ring_grey + 2)) ]
   # A press on a cut-away point reaches the screen behind, not the window: the window, which
   # drags from anywhere it is, stays where it is.
   for point in "1 1" "338 339" "170 340"; do
