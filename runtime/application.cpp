@@ -82,8 +82,8 @@ std::string DisplayName()
 
 // Every window feature of the runtime (outline, placement, moves, opacity) is one of the X11
 // window system: on a Wayland session the program runs on X11 (XWayland) too, unless the user has
-// chosen a backend. A program that cannot reach an X display ends with a runtime error saying so,
-// before the toolkit would end it without a word.
+// chosen a backend. A program that cannot reach an X display ends with a runtime error saying so;
+// left to itself the toolkit would stop there on an internal assertion (a trap signal).
 void ChooseX11Display()
 {
     const char* chosen = std::getenv("GDK_BACKEND");
