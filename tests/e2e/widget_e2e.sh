@@ -412,7 +412,7 @@ case_display_lost() {
   local fifo server number code=0
   fifo="$work_dir/displayfd"
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp 3>"$fifo" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 800x600x24 -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
   server=$!
   desktop_pids+=("$server")
   read -r number <"$fifo"
