@@ -20,8 +20,17 @@
 #include "runtime/window_unit.h"
 #include "runtime/windows.h"
 
+// After the runtime's own headers: Xlib's macros would clash with their names.
+#include <X11/Xlib.h>
+#include <gdk/gdk.h>
+
 namespace runtime {
 namespace {
+
+// The connection that tried the X display before the toolkit starts. It stays open until the
+// toolkit has its own: an X server whose last client leaves resets itself, and a toolkit that
+// connects during the reset fails to start.
+Display* g_displayProbe = nullptr;
 
 class RuntimeApp final : public wxApp {
 public:
@@ -31,6 +40,13 @@ public:
     bool OnInit() override
     {
         InstallGuiRuntime();
+        // The toolkit opened the display just before; a lost connection ends the program with a
+        // runtime error from now on, instead of the toolkit's silent exit.
+        XSetIOErrorHandler(&OnDisplayLost);
+        if (g_displayProbe != nullptr) {
+            XCloseDisplay(g_displayProbe);
+            g_displayProbe = nullptr;
+        }
         return true;
     }
 
@@ -45,8 +61,42 @@ public:
     }
 
 private:
+    // The connection to the X server is gone (the server ended, or the session was closed): the
+    // error box cannot be shown any more, so the runtime error goes to standard error alone.
+    static int OnDisplayLost(Display* display)
+    {
+        SetRuntimeErrorHook(nullptr);
+        RuntimeError("与 X 显示 \"" + std::string(display != nullptr ? DisplayString(display) : "") +
+                     "\" 的连接已断开");
+    }
+
     ProgramEntryFunction m_entry;
 };
+
+// The X display's name as the program sees it, "" when DISPLAY is not set.
+std::string DisplayName()
+{
+    const char* name = std::getenv("DISPLAY");
+    return name != nullptr ? name : "";
+}
+
+// Every window feature of the runtime (outline, placement, moves, opacity) is one of the X11
+// window system: on a Wayland session the program runs on X11 (XWayland) too, unless the user has
+// chosen a backend. A program that cannot reach an X display ends with a runtime error saying so;
+// left to itself the toolkit would stop there on an internal assertion (a trap signal).
+void ChooseX11Display()
+{
+    const char* chosen = std::getenv("GDK_BACKEND");
+    if (chosen != nullptr && *chosen != '\0' && std::string_view(chosen) != "x11")
+        return;
+    gdk_set_allowed_backends("x11");
+    g_displayProbe = XOpenDisplay(nullptr);
+    if (g_displayProbe == nullptr) {
+        const std::string name = DisplayName();
+        RuntimeError(name.empty() ? "无法连接 X 显示: 没有设置 DISPLAY (Wayland 会话需要 XWayland)"
+                                  : "无法连接 X 显示 \"" + name + "\"");
+    }
+}
 
 void ShowRuntimeError(std::string_view title, std::string_view text)
 {
@@ -107,6 +157,7 @@ int RunProgram(int argc, char** argv, ProgramEntryFunction entry)
     // Nothing here draws with OpenGL; without this the toolkit probes GL visuals at start-up and
     // maps a software renderer's tens of megabytes for nothing. A value set from outside stays.
     setenv("GDK_GL", "disable", 0);
+    ChooseX11Display();
     wxApp::SetInstance(new RuntimeApp(entry));
     return wxEntry(argc, argv);
 }

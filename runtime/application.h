@@ -10,8 +10,10 @@ using ProgramEntryFunction = int (*)();
 
 // Starts the GUI toolkit and the runtime's application object, calls `entry` once from its
 // start-up hook and, when the entry returns, runs the runtime's exit path (the registered
-// clean-ups, then code 6 to every support library). Returns the process's exit code: the quit
-// code 0, or the toolkit's failure code when there is no display. Call it once, from main.
+// clean-ups, then code 6 to every support library). Returns the process's exit code, the quit
+// code 0. The program runs on X11 unless GDK_BACKEND names another backend; when no X display can
+// be opened, or the connection to it is lost later, the program ends with a runtime error on
+// standard error. Call it once, from main.
 int RunProgram(int argc, char** argv, ProgramEntryFunction entry);
 
 // Plugs the GUI half into the runtime: the GUI hooks, the built-in unit types (window, label,

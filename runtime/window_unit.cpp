@@ -15,6 +15,7 @@
 
 #include "runtime/builtin_unit.h"
 #include "runtime/display_values.h"
+#include "runtime/window_placement.h"
 #include "runtime/windows.h"
 
 namespace runtime {
@@ -374,8 +375,10 @@ void FinishWindowLoading(LoadedWindow& window)
     const PropertyStore& store = unit->Store();
     const UnitTemplate& row = *window.WindowUnit().row;
 
+    // The screen's width and height are those of the primary monitor: on several monitors the
+    // window opens in the middle of that one, not across the seam between two.
     if (store.Int(kWindowStartPosition) == 1)
-        frame.Move(CentredPosition(wxGetDisplaySize(), frame.GetSize()));
+        frame.Move(CentredOnPrimaryMonitor(DisplayMonitors(), frame.GetSize()));
     if (GtkWidget* widget = frame.GetHandle()) {
         gtk_window_set_skip_taskbar_hint(GTK_WINDOW(widget), store.Bool(kWindowShownInTaskbar) ? FALSE : TRUE);
         gtk_window_set_skip_pager_hint(GTK_WINDOW(widget), store.Bool(kWindowShownInTaskbar) ? FALSE : TRUE);
@@ -396,8 +399,16 @@ void FinishWindowLoading(LoadedWindow& window)
             unitWindow->Reparent(&client);
     }
     if ((row.flags & kUnitVisible) != 0) {
+        // Realised before it is shown, the window is shown at once at its own size. Shown
+        // unrealised, the toolkit first asks the window manager for the frame it would put
+        // round the window and shrinks the window by that much, to keep the outer size; a
+        // manager that answers with the frame of an ordinary decorated window (xfwm4 does)
+        // leaves a window without any frame too small by a title bar and borders.
+        GtkWidget* widget = frame.GetHandle();
+        if (widget != nullptr)
+            gtk_widget_realize(widget);
         frame.Show();
-        frame.Raise();
+        PresentShownWindow(frame);
     }
 }
 

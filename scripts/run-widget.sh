@@ -3,8 +3,9 @@
 #
 # With a usable display the widget starts on it and this script ends when the widget ends (Esc
 # closes it). Without one ($DISPLAY empty, or no X server answers on it) the widget runs for a few
-# seconds on a private 800 x 600 Xvfb screen, a screenshot of it is saved as docs/screenshot.png,
-# Esc is sent to it, and its exit code is reported (and returned).
+# seconds on a private 800 x 600 Xvfb screen, a screenshot of it is saved in the build folder
+# (build/release/screenshot.png; the checkout is left as it was), Esc is sent to it, and its exit
+# code is reported (and returned).
 #
 #   bash scripts/run-widget.sh                 set-up, build, run
 #   bash scripts/run-widget.sh --no-build      run what build/release holds
@@ -12,7 +13,7 @@ set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 widget=build/release/widget/deskclock
-screenshot=docs/screenshot.png
+screenshot=build/release/screenshot.png
 seconds_shown=4
 
 # Runs on the private screen: start, wait for the window, screenshot, Esc, exit code.
@@ -46,7 +47,7 @@ capture() {
   import -window root -crop "$((w + 2 * margin))x$((h + 2 * margin))+$((x - margin))+$((y - margin))" +repage "$raw"
   convert "$raw" -alpha set -fill none -draw 'color 0,0 floodfill' "$screenshot"
   rm -f "$raw"
-  echo "run-widget: screenshot saved as $screenshot"
+  echo "run-widget: screenshot saved as $PWD/$screenshot"
 
   # Without a window manager the focus wait may never end: it is bounded, and Esc goes to
   # whatever then has the focus, the widget's window.

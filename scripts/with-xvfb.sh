@@ -9,13 +9,15 @@ server=""
 display=""
 trap '[[ -n $server ]] && { kill "$server" 2>/dev/null || true; wait "$server" 2>/dev/null || true; }' EXIT
 
+# -noreset: a server resets itself when its last client leaves, and refuses connections meanwhile;
+# a test whose helper tools come and go would find its own server refusing the program it starts.
 # -displayfd makes the server pick a free display number and write it once it is ready. Many
 # servers starting at once can lose the race for a number; such a server exits without writing
 # one, and another is started.
 for attempt in 1 2 3 4 5; do
   fifo=$(mktemp -u)
   mkfifo "$fifo"
-  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp 3>"$fifo" 2>/dev/null &
+  Xvfb -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$fifo" 2>/dev/null &
   server=$!
   display=""
   read -r display <"$fifo" || true

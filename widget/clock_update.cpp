@@ -52,6 +52,18 @@ const char* ReadText(rtabi::UnitId unit, rtabi::PropertyIndex index)
     return runtime::TextOf(runtime::ReadUnitProperty(kStartWindow, unit, index, kWholeValue));
 }
 
+// The lunar unit keeps the day it was last given and never moves on by itself: on the first tick
+// of a new day it is moved to `now`, so that the lunar names always belong to the Gregorian date
+// beside them. On every other tick it is only read.
+void KeepLunarUnitOnTheDayOf(const rtabi::TypedValue& now)
+{
+    const rtabi::TypedValue unitDate =
+        runtime::ReadUnitProperty(kStartWindow, kMonthCalendar, kLunarUnitDate, kWholeValue);
+    if (platform::WholeDays(runtime::DateOf(unitDate)) != platform::WholeDays(runtime::DateOf(now))) {
+        runtime::WriteUnitProperty(kStartWindow, kMonthCalendar, kLunarUnitDate, kWholeValue, now);
+    }
+}
+
 // Weekday number texts and their numerals, in the order they are compared. The size comes from
 // the rows, so a missing row fails the check instead of leaving an empty pair.
 constexpr auto kWeekdayNumerals = std::to_array<std::pair<const char*, const char*>>({
@@ -98,8 +110,9 @@ void UpdateClock()
     runtime::RuntimeFree(time);
     WriteCaption(kSecondsLabel, second);
 
-    // The lunar names of the day the lunar unit was created on; empty names still leave the two
-    // line breaks, so the weekday stays on the third line.
+    // The lunar names of today; empty names still leave the two line breaks, so the weekday stays
+    // on the third line.
+    KeepLunarUnitOnTheDayOf(now);
     const char* monthName = ReadText(kMonthCalendar, kLunarMonthName);
     const char* dayName = ReadText(kMonthCalendar, kLunarDayName);
     const char* lunarLines = ConcatTexts({monthName, dayName, "\r\n\r\n"});

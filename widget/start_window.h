@@ -38,6 +38,7 @@ inline constexpr rtabi::PropertyIndex kLabelCaption = 8;
 inline constexpr rtabi::PropertyIndex kLabelBackgroundColour = 17;
 inline constexpr rtabi::PropertyIndex kTimerInterval = 8;      // milliseconds, 0 = stopped
 inline constexpr rtabi::PropertyIndex kPictureBoxPicture = 10;  // byte data
+inline constexpr rtabi::PropertyIndex kLunarUnitDate = 8;       // DATE, the unit's own property 0
 inline constexpr rtabi::PropertyIndex kLunarMonthName = 15;     // the unit's own property 7
 inline constexpr rtabi::PropertyIndex kLunarDayName = 16;       // the unit's own property 8
 

@@ -72,9 +72,6 @@ std::string Caption(rtabi::UnitId label)
     return platform::GbkToUtf8(ReadText(widget::kStartWindow, label, widget::kLabelCaption));
 }
 
-// The first two lines of the date block: the lunar names of the starting day, then an empty line.
-const std::string kLunarLines = "二月廿九\r\n\r\n";
-
 // The top-level window of the loaded start window, the one the opacity applies to.
 wxTopLevelWindow& StartFrame()
 {
@@ -149,7 +146,7 @@ TEST_F(WidgetHandlers, StartUpShowsTheMomentOfStartInTheThreeLabels)
 {
     EXPECT_EQ(s_startCaptions[0], "09:05");
     EXPECT_EQ(s_startCaptions[1], "07");
-    EXPECT_EQ(s_startCaptions[2], kLunarLines + "周六 04-10\r\n");
+    EXPECT_EQ(s_startCaptions[2], "二月廿九\r\n\r\n周六 04-10\r\n");
 }
 
 TEST_F(WidgetHandlers, StartUpStartsTheTimerAnimationAndLabelColoursButAppliesNoOpacity)
@@ -179,36 +176,72 @@ TEST_F(WidgetHandlers, BeforeItsCreationHandlerTheWindowHoldsTheDefinitionsValue
     EXPECT_EQ(ReadInt(kUncompletedWindow, widget::kClockTimer, widget::kTimerInterval), 0);
 }
 
-TEST_F(WidgetHandlers, EachTickShowsTheMomentOfTheTickWithTheStartingDaysLunarNames)
+TEST_F(WidgetHandlers, EachTickShowsTheMomentOfTheTickWithThatDaysLunarNames)
 {
     struct Row {
         platform::DATE now;
         const char* time;
         const char* seconds;
-        const char* weekdayLine;
+        const char* dateBlock;
     };
-    // The lunar unit keeps the day it was created on, so the lunar names stay 二月廿九 on every
-    // other day, also just after midnight.
+    // In the order of the ticks: the lunar names follow each new day, across midnight and into a
+    // new lunar month (三月初一 on 12 April 2021), and back to an earlier day.
     const Row rows[] = {
-        {At(2021, 4, 10, 0, 0, 0),    "00:00", "00", "周六 04-10"},
-        {At(2021, 4, 10, 23, 59, 59), "23:59", "59", "周六 04-10"},
-        {At(2021, 4, 11, 0, 0, 0),    "00:00", "00", "周日 04-11"},
-        {At(2021, 4, 12, 10, 10, 10), "10:10", "10", "周一 04-12"},
-        {At(2021, 4, 13, 9, 59, 1),   "09:59", "01", "周二 04-13"},
-        {At(2021, 4, 14, 12, 0, 9),   "12:00", "09", "周三 04-14"},
-        {At(2021, 4, 15, 1, 2, 3),    "01:02", "03", "周四 04-15"},
-        {At(2021, 4, 16, 19, 45, 30), "19:45", "30", "周五 04-16"},
-        {At(2021, 4, 17, 20, 21, 22), "20:21", "22", "周六 04-17"},
-        {At(2022, 1, 1, 8, 0, 0),     "08:00", "00", "周六 01-01"},
-        {At(2021, 12, 31, 23, 59, 59), "23:59", "59", "周五 12-31"},
+        {At(2021, 4, 10, 0, 0, 0),     "00:00", "00", "二月廿九\r\n\r\n周六 04-10\r\n"},
+        {At(2021, 4, 10, 23, 59, 59),  "23:59", "59", "二月廿九\r\n\r\n周六 04-10\r\n"},
+        {At(2021, 4, 11, 0, 0, 0),     "00:00", "00", "二月三十\r\n\r\n周日 04-11\r\n"},
+        {At(2021, 4, 11, 23, 59, 59),  "23:59", "59", "二月三十\r\n\r\n周日 04-11\r\n"},
+        {At(2021, 4, 12, 0, 0, 0),     "00:00", "00", "三月初一\r\n\r\n周一 04-12\r\n"},
+        {At(2021, 4, 12, 10, 10, 10),  "10:10", "10", "三月初一\r\n\r\n周一 04-12\r\n"},
+        {At(2021, 4, 13, 9, 59, 1),    "09:59", "01", "三月初二\r\n\r\n周二 04-13\r\n"},
+        {At(2021, 4, 14, 12, 0, 9),    "12:00", "09", "三月初三\r\n\r\n周三 04-14\r\n"},
+        {At(2021, 4, 15, 1, 2, 3),     "01:02", "03", "三月初四\r\n\r\n周四 04-15\r\n"},
+        {At(2021, 4, 16, 19, 45, 30),  "19:45", "30", "三月初五\r\n\r\n周五 04-16\r\n"},
+        {At(2021, 4, 17, 20, 21, 22),  "20:21", "22", "三月初六\r\n\r\n周六 04-17\r\n"},
+        {At(2021, 12, 31, 23, 59, 59), "23:59", "59", "冬月廿八\r\n\r\n周五 12-31\r\n"},
+        {At(2022, 1, 1, 8, 0, 0),      "08:00", "00", "冬月廿九\r\n\r\n周六 01-01\r\n"},
+        {At(2021, 4, 10, 9, 5, 7),     "09:05", "07", "二月廿九\r\n\r\n周六 04-10\r\n"},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(row.weekdayLine);
+        SCOPED_TRACE(row.dateBlock);
         g_now = row.now;
         runtime::RaiseEvent(widget::kStartWindow, widget::kClockTimer, 0);
         EXPECT_EQ(Caption(widget::kTimeLabel), row.time);
         EXPECT_EQ(Caption(widget::kSecondsLabel), row.seconds);
-        EXPECT_EQ(Caption(widget::kDateLabel), kLunarLines + row.weekdayLine + "\r\n");
+        EXPECT_EQ(Caption(widget::kDateLabel), row.dateBlock);
+    }
+}
+
+// The lunar unit's stored date: the DATE last written to its date property, time of day included.
+platform::DATE LunarUnitStoredDate()
+{
+    const std::vector<std::uint8_t> bytes =
+        runtime::FindUnit(widget::kStartWindow, widget::kMonthCalendar)->unit->StoredData();
+    lunar::CalendarUnitData data;
+    EXPECT_EQ(data.LoadFromMemory(reinterpret_cast<const std::byte*>(bytes.data()),
+                                  static_cast<int>(bytes.size())),
+              1);
+    return data.m_date;
+}
+
+TEST_F(WidgetHandlers, TheLunarUnitIsMovedOnlyOnTheFirstTickOfANewDay)
+{
+    // Ticks through two days: the unit's date is written once a day, with the moment of that
+    // day's first tick, and left alone on every later tick of the same day.
+    const struct {
+        platform::DATE now;
+        platform::DATE stored;
+    } ticks[] = {
+        {At(2021, 6, 1, 23, 59, 58), At(2021, 6, 1, 23, 59, 58)},
+        {At(2021, 6, 1, 23, 59, 59), At(2021, 6, 1, 23, 59, 58)},
+        {At(2021, 6, 2, 0, 0, 1),    At(2021, 6, 2, 0, 0, 1)},
+        {At(2021, 6, 2, 0, 0, 2),    At(2021, 6, 2, 0, 0, 1)},
+        {At(2021, 6, 2, 13, 30, 0),  At(2021, 6, 2, 0, 0, 1)},
+    };
+    for (const auto& tick : ticks) {
+        g_now = tick.now;
+        runtime::RaiseEvent(widget::kStartWindow, widget::kClockTimer, 0);
+        EXPECT_EQ(LunarUnitStoredDate(), tick.stored) << Caption(widget::kTimeLabel);
     }
 }
 

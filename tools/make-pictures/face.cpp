@@ -35,8 +35,14 @@ RgbaImage ToImage(const Canvas& canvas) {
   return image;
 }
 
-void DrawDisc(Canvas& canvas) {
-  canvas.Fill(Disc(kCentre, kOuterRadius), kRing);
+// The window draws the face scaled down into its client area, a few pixels inside the outline
+// that the mask cuts at the window's outer corner, so the face's disc ends up to 3 pixels short
+// of the outline's edge. The face's ring goes on this far past the disc, so that after the
+// scaling it still covers the outline's edge all round and no background shows between them.
+constexpr double kFaceRingOverhang = 6;
+
+void DrawDisc(Canvas& canvas, double ringOverhang) {
+  canvas.Fill(Disc(kCentre, kOuterRadius + ringOverhang), kRing);
   canvas.Fill(Disc(kCentre, kFieldRadius), kFace);
 }
 
@@ -159,7 +165,7 @@ void DrawBottomBand(Canvas& canvas) {
 
 RgbaImage DrawShapeMask() {
   Canvas canvas(kSize, kSize, Rgb(255, 255, 255));
-  DrawDisc(canvas);
+  DrawDisc(canvas, 0);
   RgbaImage image = ToImage(canvas);
   // The window keeps every pixel that is not exactly white: a pixel the disc covers only by a
   // sliver still rounds to white, so take it one step off white.
@@ -175,7 +181,7 @@ RgbaImage DrawShapeMask() {
 
 RgbaImage DrawFaceBackground() {
   Canvas canvas(kSize, kSize, {0, 0, 0, 0});
-  DrawDisc(canvas);
+  DrawDisc(canvas, kFaceRingOverhang);
   DrawTopBand(canvas);
   DrawMockUps(canvas);
   DrawLowerCorners(canvas);

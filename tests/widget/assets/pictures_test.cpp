@@ -26,6 +26,10 @@ constexpr double kCentreX = 172.5;
 constexpr double kCentreY = 175.5;
 constexpr double kRadius = 159.5;
 constexpr double kFieldRadius = kRadius - 20;  // inside the ring
+// The face's ring goes on past the disc, to cover the outline's edge once the face is scaled into
+// the client area (the window's 334 x 334 of 340 x 340: 3 pixels short of the edge, less with
+// the smoothing).
+constexpr double kFaceRingRadius = kRadius + 6;
 
 struct Rgba {
   std::uint8_t r, g, b, a;
@@ -168,7 +172,7 @@ PictureArea AlwaysCovers(const UnitRect& r) {
   return {r.left * kMostScale, r.top * kMostScale, double(r.left + r.width), double(r.top + r.height)};
 }
 
-TEST(FaceBackground, IsAn8BitRgbaPngOfTheDiscOnATransparentGround) {
+TEST(FaceBackground, IsAn8BitRgbaPngOfTheDiscWithItsRingReachingPastItOnATransparentGround) {
   const PngHeader header = ReadPngHeader(widget::pictures::FaceBackground());
   EXPECT_EQ(header.bitDepth, 8);
   EXPECT_EQ(header.colourType, PNG_COLOR_TYPE_RGB_ALPHA);
@@ -178,13 +182,13 @@ TEST(FaceBackground, IsAn8BitRgbaPngOfTheDiscOnATransparentGround) {
   for (int y = 0; y < 340; ++y) {
     for (int x = 0; x < 340; ++x) {
       const double distance = DistanceFromCentre(x, y);
-      if (distance >= kRadius + 1) {
+      if (distance >= kFaceRingRadius + 1) {
         EXPECT_EQ(face.At(x, y).a, 0) << x << ", " << y;
       }
-      if (distance <= kRadius - 1) {
+      if (distance <= kFaceRingRadius - 1) {
         EXPECT_EQ(face.At(x, y).a, 255) << x << ", " << y;
       }
-      if (distance >= kFieldRadius + 1 && distance <= kRadius - 1) {
+      if (distance >= kFieldRadius + 1 && distance <= kFaceRingRadius - 1) {
         EXPECT_EQ(face.At(x, y), kRingColour) << x << ", " << y;
       }
     }

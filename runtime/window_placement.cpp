@@ -1,0 +1,49 @@
+#include "runtime/window_placement.h"
+
+#include <wx/display.h>
+#include <wx/toplevel.h>
+
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
+
+#include <algorithm>
+
+#include "runtime/window_unit.h"
+
+namespace runtime {
+
+wxPoint CentredOnPrimaryMonitor(std::span<const MonitorArea> monitors, wxSize window)
+{
+    if (monitors.empty())
+        return {0, 0};
+    const auto primary = std::ranges::find_if(monitors, &MonitorArea::primary);
+    const wxRect area = (primary != monitors.end() ? *primary : monitors.front()).geometry;
+    return area.GetTopLeft() + CentredPosition(area.GetSize(), window);
+}
+
+std::vector<MonitorArea> DisplayMonitors()
+{
+    std::vector<MonitorArea> monitors;
+    const unsigned count = wxDisplay::GetCount();
+    for (unsigned i = 0; i < count; ++i) {
+        const wxDisplay display(i);
+        monitors.push_back({display.GetGeometry(), display.IsPrimary()});
+    }
+    return monitors;
+}
+
+void PresentShownWindow(wxTopLevelWindow& window)
+{
+    // On X11 the request for the focus carries the server's present time, which window managers
+    // that guard against focus stealing weigh against the times of other windows; the toolkit's
+    // own request would carry the time of the program's last input event, and at start-up there
+    // is none.
+    GtkWidget* widget = window.GetHandle();
+    GdkWindow* gdkWindow = widget != nullptr ? gtk_widget_get_window(widget) : nullptr;
+    if (gdkWindow != nullptr && GDK_IS_X11_WINDOW(gdkWindow))
+        gtk_window_present_with_time(GTK_WINDOW(widget), gdk_x11_get_server_time(gdkWindow));
+    else
+        window.Raise();
+}
+
+}  // namespace runtime
