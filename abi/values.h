@@ -57,7 +57,7 @@ inline constexpr ValueType kValueArrayBit = 0x20000000;
 // A 64-bit value as two 32-bit halves, low first, and its type. An int, bool or float sits in
 // the low half; an int64, a double and a DATE take both halves. A text or byte-data address takes
 // the low half on a 32-bit build and both halves on a 64-bit build (low half the address's low 32
-// bits). runtime/typed_value.h packs and unpacks these.
+// bits). runtime/core/typed_value.h packs and unpacks these.
 struct TypedValue {
     std::uint32_t low = 0;
     std::uint32_t high = 0;

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <span>
 
-#include "runtime/picture.h"
+#include "runtime/picture/picture.h"
 
 namespace {
 

@@ -3,10 +3,10 @@
 #include <array>
 #include <utility>
 
-#include "runtime/commands.h"
-#include "runtime/heap.h"
-#include "runtime/properties.h"
-#include "runtime/typed_value.h"
+#include "runtime/core/commands.h"
+#include "runtime/core/heap.h"
+#include "runtime/core/unit_properties.h"
+#include "runtime/core/typed_value.h"
 #include "widget/runtime_calls.h"
 #include "widget/start_window.h"
 #include "widget/widget_texts.h"

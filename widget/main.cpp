@@ -1,6 +1,6 @@
 // The desk clock program: names its definition to the runtime and hands it its entry.
-#include "runtime/application.h"
-#include "runtime/libraries.h"
+#include "runtime/app/application.h"
+#include "runtime/core/libraries.h"
 #include "widget/program.h"
 #include "widget/program_entry.h"
 

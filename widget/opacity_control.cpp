@@ -1,7 +1,7 @@
 #include "widget/opacity_control.h"
 
-#include "runtime/commands.h"
-#include "runtime/typed_value.h"
+#include "runtime/core/commands.h"
+#include "runtime/core/typed_value.h"
 #include "widget/runtime_calls.h"
 #include "widget/start_window.h"
 

@@ -1,7 +1,7 @@
 // The program as the runtime loads it: its library list and its one window template.
 #pragma once
 
-#include "runtime/libraries.h"
+#include "runtime/core/libraries.h"
 
 namespace widget {
 

@@ -2,11 +2,13 @@
 
 #include <cfenv>
 
-#include "runtime/cleanup.h"
-#include "runtime/commands.h"
-#include "runtime/properties.h"
-#include "runtime/runtime.h"
-#include "runtime/typed_value.h"
+#include "runtime/core/cleanup.h"
+#include "runtime/core/commands.h"
+#include "runtime/core/unit_properties.h"
+#include "runtime/app/application.h"
+#include "runtime/core/lifecycle.h"
+#include "runtime/core/libraries.h"
+#include "runtime/core/typed_value.h"
 #include "widget/clock_update.h"
 #include "widget/picture_data.h"
 #include "widget/runtime_calls.h"

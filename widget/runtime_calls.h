@@ -6,7 +6,7 @@
 #include <initializer_list>
 
 #include "abi/values.h"
-#include "runtime/libraries.h"
+#include "runtime/core/libraries.h"
 
 namespace widget {
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "runtime/log_font.h"
-#include "runtime/typed_value.h"
+#include "runtime/units/log_font.h"
+#include "runtime/core/typed_value.h"
 #include "widget/clock_update.h"
 #include "widget/opacity_control.h"
 #include "widget/picture_data.h"

@@ -6,7 +6,7 @@
 
 #include "abi/values.h"
 #include "platform/colour.h"
-#include "runtime/window_template.h"
+#include "runtime/core/window_template.h"
 
 namespace widget {
 

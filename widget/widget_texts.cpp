@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "runtime/heap.h"
+#include "runtime/core/heap.h"
 
 namespace widget {
 

@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "runtime/picture.h"
+#include "runtime/picture/picture.h"
 
 // The largest single block asked of operator new since the last reset: a picture refused for
 // what its bytes cannot hold must be refused before a buffer of its claimed size exists. (The

@@ -8,12 +8,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/ole_date.h"
-#include "runtime/commands.h"
-#include "runtime/heap.h"
-#include "runtime/libraries.h"
-#include "runtime/runtime.h"
-#include "runtime/texts.h"
-#include "runtime/typed_value.h"
+#include "runtime/core/commands.h"
+#include "runtime/core/heap.h"
+#include "runtime/core/libraries.h"
+#include "runtime/core/lifecycle.h"
+#include "runtime/core/texts.h"
+#include "runtime/core/typed_value.h"
 
 namespace {
 

@@ -4,11 +4,13 @@
 #include <cstdio>
 #include <cstring>
 
-#include "runtime/application.h"
-#include "runtime/runtime.h"
-#include "runtime/typed_value.h"
-#include "runtime/window_template.h"
-#include "runtime/window_unit.h"
+#include "runtime/app/application.h"
+#include "runtime/core/lifecycle.h"
+#include "runtime/core/cleanup.h"
+#include "runtime/core/libraries.h"
+#include "runtime/core/typed_value.h"
+#include "runtime/core/window_template.h"
+#include "runtime/units/window_unit.h"
 
 namespace {
 

@@ -1,5 +1,5 @@
 // The face names of window templates find installed fonts, for fontconfig and for drawn text.
-#include "runtime/font_aliases.h"
+#include "runtime/x11/font_aliases.h"
 
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>

@@ -1,5 +1,5 @@
 // Picture decoding: type recognition, each format's pixels, GIF composition, scaling, bad bytes.
-#include "runtime/picture.h"
+#include "runtime/picture/picture.h"
 
 #include <gtest/gtest.h>
 #include <png.h>

@@ -12,11 +12,17 @@
 #include "abi/library_record.h"
 #include "abi/notify.h"
 #include "platform/global_memory.h"
-#include "runtime/events.h"
-#include "runtime/gui_hooks.h"
-#include "runtime/runtime.h"
-#include "runtime/unit_type.h"
-#include "runtime/windows.h"
+#include "runtime/core/events.h"
+#include "runtime/core/gui_hooks.h"
+#include "runtime/core/lifecycle.h"
+#include "runtime/core/cleanup.h"
+#include "runtime/core/heap.h"
+#include "runtime/core/libraries.h"
+#include "runtime/core/unit_properties.h"
+#include "runtime/core/runtime_error.h"
+#include "runtime/core/typed_value.h"
+#include "runtime/core/unit_type.h"
+#include "runtime/core/loaded_windows.h"
 
 namespace {
 

@@ -11,11 +11,11 @@
 #include <vector>
 
 #include "platform/gbk_text.h"
-#include "runtime/image_button_unit.h"
-#include "runtime/label_unit.h"
-#include "runtime/log_font.h"
-#include "runtime/picture_box_unit.h"
-#include "runtime/window_unit.h"
+#include "runtime/units/image_button_unit.h"
+#include "runtime/units/label_unit.h"
+#include "runtime/units/log_font.h"
+#include "runtime/units/picture_box_unit.h"
+#include "runtime/units/window_unit.h"
 #include "tests/runtime/gui_helpers.h"
 #include "tests/runtime/picture_fixtures.h"
 

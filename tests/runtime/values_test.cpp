@@ -9,11 +9,11 @@
 
 #include <gtest/gtest.h>
 
-#include "runtime/heap.h"
-#include "runtime/properties.h"
-#include "runtime/texts.h"
-#include "runtime/typed_value.h"
-#include "runtime/unit_type.h"
+#include "runtime/core/heap.h"
+#include "runtime/core/unit_properties.h"
+#include "runtime/core/texts.h"
+#include "runtime/core/typed_value.h"
+#include "runtime/core/unit_type.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 // Window outline from a picture and a key colour, and whole-window opacity on X11.
-#include "runtime/window_opacity.h"
-#include "runtime/window_shape.h"
+#include "runtime/x11/window_opacity.h"
+#include "runtime/picture/window_outline.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "runtime/window_placement.h"
+#include "runtime/units/window_placement.h"
 
 namespace runtime {
 namespace {

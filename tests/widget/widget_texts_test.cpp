@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "platform/gbk_text.h"
-#include "runtime/heap.h"
+#include "runtime/core/heap.h"
 #include "widget/clock_update.h"
 #include "widget/widget_texts.h"
 

@@ -21,8 +21,8 @@
 #include "lunar/ui/buffered_dc.h"
 #include "lunar/ui/calendar_host_dialog.h"
 #include "lunar/ui/dialog_templates.h"
-#include "runtime/font_aliases.h"
-#include "runtime/label_unit.h"
+#include "runtime/x11/font_aliases.h"
+#include "runtime/units/label_unit.h"
 
 namespace {
 

@@ -1,0 +1,318 @@
+#include "runtime/units/picture_box_unit.h"
+
+#include <wx/dcbuffer.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+#include <wx/weakref.h>
+
+#include <cairo.h>
+
+#include <array>
+#include <cstring>
+
+#include "runtime/units/builtin_unit.h"
+#include "runtime/units/display_values.h"
+#include "runtime/units/window_unit.h"
+
+namespace runtime {
+namespace {
+
+// Own property records of the picture box, PropertyIndex 8..12.
+constexpr std::array<rtabi::PropertyRecord, kPictureBoxPropertyCount> kPictureBoxProperties = {
+    Record(rtabi::PropPickList),  // 8 border
+    Record(rtabi::PropInt),       // 9 background colour
+    Record(PropByteData),         // 10 picture
+    Record(rtabi::PropPickList),  // 11 display mode
+    Record(rtabi::PropBool),      // 12 play animation
+};
+static_assert(kPictureBoxProperties.size() == 12 - 8 + 1);
+
+class PictureBoxUnit final : public BuiltinUnit {
+public:
+    PictureBoxUnit(const UnitTemplate& row, wxWindow* parent)
+        : BuiltinUnit(kPictureBoxProperties),
+          m_window(new PictureBoxWindow(parent, {row.left, row.top}, {row.width, row.height}))
+    {
+        m_store.SetInt(kPictureBoxBackColour, static_cast<std::int32_t>(platform::kDefaultColour));
+        // The bytes stay in the store; the box asks for them again when it must decode anew.
+        m_window->SetPictureSource([this] { return m_store.Bytes(kPictureBoxPicture); });
+        m_window->Show((row.flags & kUnitVisible) != 0);
+        m_window->Enable((row.flags & kUnitDisabled) == 0);
+    }
+
+    // The window belongs to its parent frame and may be destroyed before or after the unit; when
+    // it outlives the unit it must not ask a store that is gone.
+    ~PictureBoxUnit() override
+    {
+        if (m_windowAlive)
+            m_windowAlive->SetPictureSource({});
+    }
+
+    wxWindow* Window() const override { return m_window; }
+
+private:
+    void Apply(std::int32_t index) override
+    {
+        switch (index) {
+        case kPictureBoxBackColour:
+            m_window->SetBackColour(ToWxColour(static_cast<platform::Colour>(m_store.Int(kPictureBoxBackColour))));
+            break;
+        case kPictureBoxPicture:
+        case kPictureBoxDisplayMode:
+            m_window->SetPicture(m_store.Bytes(kPictureBoxPicture), m_store.Int(kPictureBoxDisplayMode));
+            break;
+        case kPictureBoxAnimate: m_window->SetAnimate(m_store.Bool(kPictureBoxAnimate)); break;
+        default: break;  // stored only
+        }
+    }
+
+    PictureBoxWindow* m_window;
+    wxWeakRef<PictureBoxWindow> m_windowAlive{m_window};
+};
+
+// A frame as drawn is kept run-length packed, pixel by pixel (three bytes each): a header byte
+// 0..127 is followed by that many plus one pixels as they are; 128..255 by one pixel that repeats
+// (header - 126) times, 2..129. An animation over a plain background packs well, and unpacking is
+// little more than copying, so every frame of a quick animation can afford it.
+constexpr std::size_t kMaxLiteralRun = 128;
+constexpr std::size_t kMaxRepeatRun = 129;
+
+std::vector<std::uint8_t> PackRgb(std::span<const std::uint8_t> rgb)
+{
+    const std::size_t count = rgb.size() / 3;
+    const auto same = [&](std::size_t a, std::size_t b) { return std::memcmp(&rgb[a * 3], &rgb[b * 3], 3) == 0; };
+    std::vector<std::uint8_t> packed;
+    std::size_t i = 0;
+    while (i < count) {
+        std::size_t run = 1;
+        while (i + run < count && run < kMaxRepeatRun && same(i, i + run))
+            ++run;
+        if (run >= 2) {
+            packed.push_back(static_cast<std::uint8_t>(run + 126));
+            packed.insert(packed.end(), rgb.begin() + static_cast<std::ptrdiff_t>(i * 3),
+                          rgb.begin() + static_cast<std::ptrdiff_t>(i * 3 + 3));
+            i += run;
+            continue;
+        }
+        // Literal pixels up to the next pair of equal ones.
+        std::size_t literal = 1;
+        while (i + literal < count && literal < kMaxLiteralRun &&
+               !(i + literal + 1 < count && same(i + literal, i + literal + 1)))
+            ++literal;
+        packed.push_back(static_cast<std::uint8_t>(literal - 1));
+        packed.insert(packed.end(), rgb.begin() + static_cast<std::ptrdiff_t>(i * 3),
+                      rgb.begin() + static_cast<std::ptrdiff_t>((i + literal) * 3));
+        i += literal;
+    }
+    packed.shrink_to_fit();
+    return packed;
+}
+
+// Unpacks into `rgb`, which holds exactly the frame's pixels; false if the runs do not fill it.
+bool UnpackRgb(std::span<const std::uint8_t> packed, std::span<std::uint8_t> rgb)
+{
+    std::size_t in = 0, out = 0;
+    while (in < packed.size()) {
+        const unsigned header = packed[in++];
+        if (header < kMaxLiteralRun) {
+            const std::size_t bytes = (header + 1) * 3;
+            if (in + bytes > packed.size() || out + bytes > rgb.size())
+                return false;
+            std::memcpy(&rgb[out], &packed[in], bytes);
+            in += bytes;
+            out += bytes;
+        } else {
+            const std::size_t repeat = header - 126;
+            if (in + 3 > packed.size() || out + repeat * 3 > rgb.size())
+                return false;
+            for (std::size_t k = 0; k < repeat; ++k, out += 3)
+                std::memcpy(&rgb[out], &packed[in], 3);
+            in += 3;
+        }
+    }
+    return out == rgb.size();
+}
+
+std::unique_ptr<Unit> CreatePictureBoxUnit(const UnitCreation& creation)
+{
+    if (creation.row == nullptr || creation.parent == nullptr)
+        return nullptr;
+    return std::make_unique<PictureBoxUnit>(*creation.row, creation.parent);
+}
+
+}  // namespace
+
+PictureBoxWindow::PictureBoxWindow(wxWindow* parent, wxPoint position, wxSize size)
+    : wxWindow(parent, wxID_ANY, position, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
+      m_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
+      m_timer(*this)
+{
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    SetFixedAttributes(*this);
+    Bind(wxEVT_PAINT, &PictureBoxWindow::OnPaint, this);
+    Bind(wxEVT_SIZE, &PictureBoxWindow::OnSize, this);
+    Bind(wxEVT_LEFT_DOWN, &PictureBoxWindow::OnLeftDown, this);
+    Bind(wxEVT_LEFT_DCLICK, &PictureBoxWindow::OnLeftDown, this);
+}
+
+void PictureBoxWindow::SetBackColour(wxColour colour)
+{
+    m_colour = colour;
+    // The frames are kept only as drawn over the old colour: they are made again.
+    if (const auto bytes = PictureBytes(); !bytes.empty()) {
+        const std::size_t shown = m_frame;
+        Decode(bytes);
+        if (shown < m_packed.size()) {
+            m_frame = shown;
+            ShowFrame();
+        }
+    }
+    Refresh();
+}
+
+void PictureBoxWindow::SetPicture(std::span<const std::uint8_t> bytes, std::int32_t mode)
+{
+    if (m_source)
+        std::vector<std::uint8_t>().swap(m_bytes);
+    else
+        m_bytes.assign(bytes.begin(), bytes.end());
+    m_mode = mode;
+    Decode(bytes);
+}
+
+void PictureBoxWindow::SetPictureSource(PictureSource source)
+{
+    m_source = std::move(source);
+}
+
+std::span<const std::uint8_t> PictureBoxWindow::PictureBytes() const
+{
+    return m_source ? m_source() : std::span<const std::uint8_t>(m_bytes);
+}
+
+void PictureBoxWindow::SetAnimate(bool animate)
+{
+    m_animate = animate;
+    Restart();
+}
+
+void PictureBoxWindow::Decode(std::span<const std::uint8_t> bytes)
+{
+    const wxSize size = GetClientSize();
+    m_picture = m_mode == 1 ? DecodePictureScaled(bytes, size.x, size.y) : DecodePicture(bytes);
+    // Each frame is blended over the background colour once and kept only as drawn, packed: its
+    // pixels go, and only the frame on show is a bitmap, unpacked when the frame comes up.
+    m_packed.clear();
+    m_packed.reserve(m_picture.frames.size());
+    for (PictureFrame& frame : m_picture.frames) {
+        const std::vector<std::uint8_t> rgb = BlendOverColour(frame, m_picture.width, m_picture.height, m_colour);
+        std::vector<std::uint8_t> packed = PackRgb(rgb);
+        m_packed.push_back(std::move(packed));
+        std::vector<std::uint8_t>().swap(frame.pixels);  // its memory goes too, not only its size
+    }
+    m_frame = 0;
+    ShowFrame();
+    Restart();
+    Refresh();
+}
+
+void PictureBoxWindow::ShowFrame()
+{
+    const int width = m_picture.width, height = m_picture.height;
+    if (m_frame >= m_packed.size() || m_packed[m_frame].empty()) {
+        m_shown = wxNullBitmap;
+        return;
+    }
+    m_unpacked.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
+    if (!UnpackRgb(m_packed[m_frame], m_unpacked)) {
+        m_shown = wxNullBitmap;
+        return;
+    }
+    // The frames share one bitmap whose pixels are written in place: no new bitmap, and no
+    // conversion when it is drawn.
+    if (!m_shown.IsOk() || m_shown.GetWidth() != width || m_shown.GetHeight() != height)
+        m_shown = wxBitmap(width, height, 24);
+    cairo_t* cr = m_shown.CairoCreate();
+    cairo_surface_t* surface = cairo_get_target(cr);
+    cairo_surface_flush(surface);
+    const bool direct = cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
+                        (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24 ||
+                         cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) &&
+                        cairo_image_surface_get_width(surface) == width &&
+                        cairo_image_surface_get_height(surface) == height;
+    if (direct) {
+        unsigned char* data = cairo_image_surface_get_data(surface);
+        const int stride = cairo_image_surface_get_stride(surface);
+        for (int y = 0; y < height; ++y) {
+            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
+            const std::uint8_t* rgb = m_unpacked.data() + static_cast<std::size_t>(y) * width * 3;
+            for (int x = 0; x < width; ++x, rgb += 3)
+                row[x] = 0xFF000000u | (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
+        }
+        cairo_surface_mark_dirty(surface);
+    }
+    cairo_destroy(cr);
+    if (!direct) {
+        wxImage image(width, height, false);
+        std::copy(m_unpacked.begin(), m_unpacked.end(), image.GetData());
+        m_shown = wxBitmap(image, 24);
+    }
+}
+
+void PictureBoxWindow::Restart()
+{
+    m_timer.Stop();
+    if (m_animate && m_picture.IsAnimated() && m_frame < m_picture.frames.size())
+        m_timer.StartOnce(m_picture.frames[m_frame].delayMs);
+}
+
+void PictureBoxWindow::Advance()
+{
+    if (m_picture.frames.empty())
+        return;
+    m_frame = (m_frame + 1) % m_picture.frames.size();
+    ShowFrame();
+    Refresh();
+    Restart();
+}
+
+void PictureBoxWindow::Draw(wxDC& dc) const
+{
+    const wxSize size = GetClientSize();
+    dc.SetBrush(wxBrush(m_colour));
+    dc.SetPen(*wxTRANSPARENT_PEN);
+    dc.DrawRectangle(0, 0, size.x, size.y);
+    if (m_shown.IsOk())
+        dc.DrawBitmap(m_shown, 0, 0);
+}
+
+void PictureBoxWindow::OnPaint(wxPaintEvent&)
+{
+    wxAutoBufferedPaintDC dc(this);
+    Draw(dc);
+}
+
+void PictureBoxWindow::OnSize(wxSizeEvent& event)
+{
+    if (m_mode == 1 && GetClientSize() != wxSize(m_picture.width, m_picture.height)) {
+        if (const auto bytes = PictureBytes(); !bytes.empty())
+            Decode(bytes);
+    }
+    event.Skip();
+}
+
+void PictureBoxWindow::OnLeftDown(wxMouseEvent& event)
+{
+    TemplateFrame* frame = FrameOf(this);
+    if (frame == nullptr || !frame->StartDrag(*this))
+        event.Skip();
+}
+
+UnitType& PictureBoxUnitType()
+{
+    static BuiltinUnitType type(kPictureBoxProperties, CreatePictureBoxUnit);
+    return type;
+}
+
+}  // namespace runtime

@@ -1,0 +1,94 @@
+#include "runtime/units/property_store.h"
+
+#include <utility>
+
+#include "runtime/units/display_values.h"
+#include "runtime/core/unit_type.h"
+
+namespace runtime {
+
+PropertyStore::PropertyStore(std::span<const rtabi::PropertyRecord> records)
+{
+    m_slots.reserve(records.size());
+    for (const rtabi::PropertyRecord& record : records)
+        m_slots.emplace_back().type = record.type;
+}
+
+const PropertyStore::Slot* PropertyStore::Find(std::int32_t index) const
+{
+    if (index < 0 || static_cast<std::size_t>(index) >= m_slots.size())
+        return nullptr;
+    return &m_slots[static_cast<std::size_t>(index)];
+}
+
+PropertyStore::Slot* PropertyStore::Find(std::int32_t index)
+{
+    return const_cast<Slot*>(std::as_const(*this).Find(index));
+}
+
+rtabi::PropertyType PropertyStore::TypeOf(std::int32_t index) const
+{
+    const Slot* slot = Find(index);
+    return slot != nullptr ? slot->type : rtabi::PropPlaceholder;
+}
+
+void PropertyStore::Write(std::int32_t index, const rtabi::PropertyValueCell& cell)
+{
+    Slot* slot = Find(index);
+    if (slot == nullptr)
+        return;
+    switch (slot->type) {
+    case rtabi::PropText: slot->text = CellText(cell); break;
+    case PropByteData:
+    case rtabi::PropCursor: {
+        const auto bytes = CellBytes(cell);
+        slot->block = bytes.empty() ? std::vector<std::uint8_t>{} : ByteDataBlock(bytes);
+        break;
+    }
+    case rtabi::PropPlaceholder: break;
+    default: slot->number = static_cast<std::int32_t>(cell.words.low); break;
+    }
+}
+
+void PropertyStore::Read(std::int32_t index, rtabi::PropertyValueCell& cell) const
+{
+    const Slot* slot = Find(index);
+    if (slot == nullptr)
+        return;
+    switch (slot->type) {
+    case rtabi::PropText: cell = TextCell(slot->text); break;
+    case PropByteData:
+    case rtabi::PropCursor: cell = DataCell(slot->block); break;
+    case rtabi::PropPlaceholder: break;
+    default: cell = IntCell(slot->number); break;
+    }
+}
+
+std::int32_t PropertyStore::Int(std::int32_t index) const
+{
+    const Slot* slot = Find(index);
+    return slot != nullptr ? slot->number : 0;
+}
+
+const std::string& PropertyStore::Text(std::int32_t index) const
+{
+    static const std::string kEmpty;
+    const Slot* slot = Find(index);
+    return slot != nullptr ? slot->text : kEmpty;
+}
+
+std::span<const std::uint8_t> PropertyStore::Bytes(std::int32_t index) const
+{
+    const Slot* slot = Find(index);
+    if (slot == nullptr || slot->block.empty())
+        return {};
+    return std::span(slot->block).subspan(8);
+}
+
+void PropertyStore::SetInt(std::int32_t index, std::int32_t value)
+{
+    if (Slot* slot = Find(index))
+        slot->number = value;
+}
+
+}  // namespace runtime
