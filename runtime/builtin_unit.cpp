@@ -4,11 +4,13 @@
 
 #include <algorithm>
 
+#include "platform/gui/default_gui_font.h"
+
 namespace runtime {
 
 void SetFixedAttributes(wxWindow& window)
 {
-    window.SetOwnFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    window.SetOwnFont(platform::DefaultGuiFont());
     window.SetOwnForegroundColour(*wxBLACK);
     window.SetOwnBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 }

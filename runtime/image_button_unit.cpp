@@ -4,6 +4,7 @@
 #include <wx/image.h>
 #include <wx/settings.h>
 
+#include "platform/gui/default_gui_font.h"
 #include "runtime/builtin_unit.h"
 #include "runtime/display_values.h"
 #include "runtime/events.h"
@@ -99,7 +100,7 @@ private:
         case kButtonPicturePressed: look.pictures[2] = BitmapOf(m_store.Bytes(index)); break;
         case kButtonFont: {
             const auto font = ParseLogFont(m_store.Bytes(kButtonFont));
-            look.font = font ? FontFromLogFont(*font) : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+            look.font = font ? FontFromLogFont(*font) : platform::DefaultGuiFont();
             break;
         }
         case kButtonCaption: look.caption = ToWxString(m_store.Text(kButtonCaption)); break;
@@ -147,7 +148,7 @@ ImageButtonWindow::ImageButtonWindow(wxWindow* parent, wxPoint position, wxSize 
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFixedAttributes(*this);
-    m_look.font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    m_look.font = platform::DefaultGuiFont();
     Bind(wxEVT_PAINT, &ImageButtonWindow::OnPaint, this);
     Bind(wxEVT_LEFT_DOWN, &ImageButtonWindow::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &ImageButtonWindow::OnLeftDown, this);

@@ -5,6 +5,7 @@
 
 #include <array>
 
+#include "platform/gui/default_gui_font.h"
 #include "runtime/builtin_unit.h"
 #include "runtime/display_values.h"
 #include "runtime/log_font.h"
@@ -70,7 +71,7 @@ private:
         case kLabelCaption: look.caption = ToWxString(m_store.Text(kLabelCaption)); break;
         case kLabelFont: {
             const auto font = ParseLogFont(m_store.Bytes(kLabelFont));
-            look.font = font ? FontFromLogFont(*font) : wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+            look.font = font ? FontFromLogFont(*font) : platform::DefaultGuiFont();
             break;
         }
         case kLabelTextColour:
@@ -180,7 +181,7 @@ LabelWindow::LabelWindow(wxWindow* parent, wxPoint position, wxSize size)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFixedAttributes(*this);
-    m_look.font = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    m_look.font = platform::DefaultGuiFont();
     m_look.textColour = *wxBLACK;
     m_look.backColour = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     Bind(wxEVT_PAINT, &LabelWindow::OnPaint, this);

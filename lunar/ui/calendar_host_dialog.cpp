@@ -6,7 +6,6 @@
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/frame.h>
-#include <wx/settings.h>
 
 #include "lunar/calendar_text.h"
 #include "lunar/lunar_names.h"
@@ -14,6 +13,7 @@
 #include "lunar/ui/dialog_templates.h"
 #include "lunar/ui/selector_list_look.h"
 #include "platform/gbk_text.h"
+#include "platform/gui/default_gui_font.h"
 
 namespace lunar {
 
@@ -197,7 +197,7 @@ void CalendarHostDialog::GetDialogSize(int& width, int& height) const {
 int CalendarHostDialog::SelectorBarHeight() const { return m_showSelectorBar ? kBarHeight : 0; }
 
 void CalendarHostDialog::FillSelectors() {
-    const wxFont listFont = wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT);
+    const wxFont& listFont = platform::DefaultGuiFont();
     auto create = [&](wxChoice*& list, const Rect& rect, int id) {
         if (list != nullptr || !HasWindow(*this)) {
             return;  // a list that exists is not touched, its visibility included

@@ -118,11 +118,13 @@ labels)
     check "$unit is filled with FaceColour" grep -q "#$face_colour" <<<"$commonest"
     check "$unit shows a caption" [ "$(dark_pixels "$part")" -gt 20 ]
     # The face's drawings under the label are hidden: most of its dark pixels are not dark on
-    # the screen, even next to the caption's own strokes.
+    # the screen, even next to the caption's own strokes. The date block's caption is drawn in
+    # the face and size of the face's own mock-up date block, right over it, so "next to" is one
+    # pixel: two would count half of the mock-up as shown under the caption alone.
     under=$(convert "$face" -crop "$((rect[2] - 8))x$((rect[3] - 8))+$((rect[0] + 4))+$((rect[1] + 4))" +repage \
       -colorspace Gray -threshold 50% -negate "$work_dir/under-$unit.png" && echo "$work_dir/under-$unit.png")
     face_ink=$(convert "$under" -format '%[fx:int(mean*w*h+0.5)]' info:)
-    shown_ink=$(convert "$part" -colorspace Gray -threshold 50% -negate -morphology Dilate Disk:2 \
+    shown_ink=$(convert "$part" -colorspace Gray -threshold 50% -negate -morphology Dilate Disk:1 \
       "$under" -compose Multiply -composite -format '%[fx:int(mean*w*h+0.5)]' info:)
     echo "$unit: $face_ink dark pixels of the face under it, $shown_ink of them dark on the screen"
     check "the face under $unit has drawings" [ "$face_ink" -gt 20 ]
