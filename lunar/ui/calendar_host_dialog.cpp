@@ -433,11 +433,20 @@ void CalendarHostDialog::PlacePopup() {
     m_holder->Refresh();
 }
 
+bool CalendarHostDialog::IsAListMenuShown() const {
+    return (m_yearCombo != nullptr && IsListMenuShown(*m_yearCombo)) ||
+           (m_monthCombo != nullptr && IsListMenuShown(*m_monthCombo));
+}
+
 bool CalendarHostDialog::HandleActivate(bool active) {
     if (active) {
         return false;
     }
-    ClosePopup(true);
+    // The drop-down menu of one of the pop-up's own lists took the focus: not a click outside.
+    // The holder gets the focus back when the menu closes.
+    if (!IsAListMenuShown()) {
+        ClosePopup(true);
+    }
     return true;
 }
 

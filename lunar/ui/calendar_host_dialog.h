@@ -138,6 +138,7 @@ private:
     void OnHolderActivate(wxActivateEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     bool OwnerBoxExists() const;
+    bool IsAListMenuShown() const;
 
     wxWindow* m_templateParent;
     wxFrame* m_holder = nullptr;

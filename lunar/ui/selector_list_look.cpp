@@ -52,9 +52,21 @@ void UseCompactSelectorLists(wxWindow& dialog) {
     gtk_widget_set_name(widget, kDialogStyleName);
 }
 
+bool IsListMenuShown(const wxChoice& list) {
+    GtkWidget* widget = list.GetHandle();
+    if (widget == nullptr || !GTK_IS_COMBO_BOX(widget)) {
+        return false;
+    }
+    gboolean shown = FALSE;
+    g_object_get(widget, "popup-shown", &shown, nullptr);
+    return shown != FALSE;
+}
+
 #else
 
 void UseCompactSelectorLists(wxWindow&) {}
+
+bool IsListMenuShown(const wxChoice&) { return false; }
 
 #endif
 

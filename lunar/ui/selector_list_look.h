@@ -16,4 +16,8 @@ void UseCompactSelectorLists(wxWindow& dialog);
 // Gives a filled list the height its items need in that look, keeping its width and position.
 void FitSelectorListHeight(wxChoice& list);
 
+// True while the list's drop-down menu is open. On GTK the menu is a window of its own that takes
+// the keyboard from the list's top-level window, which then hears of a deactivation.
+bool IsListMenuShown(const wxChoice& list);
+
 }  // namespace lunar

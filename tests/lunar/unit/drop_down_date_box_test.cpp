@@ -1,12 +1,17 @@
 #include "lunar/unit/drop_down_date_box.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/settings.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
 #include <cstring>
@@ -20,6 +25,14 @@
 namespace {
 
 using lunar::DropDownDateBox;
+
+void PumpFor(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < end);
+}
 using lunar::LunarDate;
 
 constexpr rtabi::WindowId kWindowId = 0x52010001;
@@ -221,6 +234,66 @@ TEST_F(DropDownDateBoxTest, DisabledBoxPaintsGreyTextAndDisablesItsButton) {
     m_box->Enable();
     EXPECT_TRUE(m_box->m_dropButton->IsEnabled());
     EXPECT_LE(DarkestTextPixel(), textDarkness + 20);
+}
+
+// A pick in the pop-up's own year list, made with the pointer and keys as a user makes it: the
+// list's drop-down menu takes the focus from the pop-up, which stays open, and the grid moves.
+TEST_F(DropDownDateBoxTest, PopupSelectorListIsUsableWithThePopupOpen) {
+    m_frame->Raise();
+    PumpFor(100);
+    m_box->OpenPopup();
+    PumpFor(200);
+    lunar::CalendarHostDialog* popup = m_box->Popup();
+    ASSERT_NE(popup, nullptr);
+    wxChoice* years = popup->YearList();
+    ASSERT_NE(years, nullptr);
+    wxUIActionSimulator input;
+    input.MouseMove(years->GetScreenRect().GetPosition() + wxPoint(20, 8));
+    PumpFor(50);
+    input.MouseClick();
+    PumpFor(400);
+    ASSERT_NE(m_box->Popup(), nullptr) << "the list's menu closed the pop-up";
+    EXPECT_TRUE(g_events.empty());
+    input.Char(WXK_DOWN);
+    PumpFor(100);
+    input.Char(WXK_RETURN);
+    PumpFor(400);
+    ASSERT_NE(m_box->Popup(), nullptr);
+    EXPECT_TRUE(g_events.empty());
+    // Which item the menu's highlight starts on is the toolkit's; the grid follows the pick.
+    ASSERT_NE(years->GetSelection(), 2024 - 1902);
+    EXPECT_EQ(popup->m_grid.m_lunarDate.year, 1902 + years->GetSelection());
+
+    // Esc still closes the pop-up and puts the opening date back.
+    input.Char(WXK_ESCAPE);
+    PumpFor(200);
+    EXPECT_EQ(m_box->Popup(), nullptr);
+    EXPECT_EQ(EventIndices(), std::vector<std::int32_t>{3});
+    EXPECT_EQ(m_box->GetLabel().utf8_string(), "甲辰年(龙)正月初一 2024-2-10");
+}
+
+// The focus going on from an open list menu to another window closes the pop-up once the menu is
+// gone.
+TEST_F(DropDownDateBoxTest, FocusLeavingThroughAListMenuClosesThePopup) {
+    m_frame->Raise();
+    PumpFor(100);
+    m_box->OpenPopup();
+    PumpFor(200);
+    lunar::CalendarHostDialog* popup = m_box->Popup();
+    ASSERT_NE(popup, nullptr);
+    wxChoice* months = popup->MonthList();
+    ASSERT_NE(months, nullptr);
+    wxUIActionSimulator input;
+    input.MouseMove(months->GetScreenRect().GetPosition() + wxPoint(20, 8));
+    PumpFor(50);
+    input.MouseClick();
+    PumpFor(400);
+    ASSERT_NE(m_box->Popup(), nullptr);
+    gtk_combo_box_popdown(GTK_COMBO_BOX(months->GetHandle()));
+    gtk_window_present(GTK_WINDOW(m_frame->GetHandle()));
+    PumpFor(400);
+    EXPECT_EQ(m_box->Popup(), nullptr);
+    EXPECT_EQ(EventIndices(), std::vector<std::int32_t>{3});
 }
 
 TEST_F(DropDownDateBoxTest, BoxGoneWithItsPopupOpen) {
