@@ -1,6 +1,5 @@
 #include "lunar/ui/selector_list_look.h"
 
-#include <wx/choice.h>
 #include <wx/window.h>
 
 #ifdef __WXGTK3__
@@ -52,27 +51,10 @@ void UseCompactSelectorLists(wxWindow& dialog) {
     gtk_widget_set_name(widget, kDialogStyleName);
 }
 
-bool IsListMenuShown(const wxChoice& list) {
-    GtkWidget* widget = list.GetHandle();
-    if (widget == nullptr || !GTK_IS_COMBO_BOX(widget)) {
-        return false;
-    }
-    gboolean shown = FALSE;
-    g_object_get(widget, "popup-shown", &shown, nullptr);
-    return shown != FALSE;
-}
-
 #else
 
 void UseCompactSelectorLists(wxWindow&) {}
 
-bool IsListMenuShown(const wxChoice&) { return false; }
-
 #endif
-
-void FitSelectorListHeight(wxChoice& list) {
-    list.InvalidateBestSize();
-    list.SetSize(list.GetSize().x, list.GetBestSize().y);
-}
 
 }  // namespace lunar

@@ -4,6 +4,7 @@
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -330,6 +331,37 @@ TEST_F(CalendarHostDialogTest, GridOutsideTheListedYearsLeavesTheListsWithoutSel
     EXPECT_EQ(dialog->MonthList()->GetSelection(), wxNOT_FOUND);
     Pick(*dialog->MonthList(), 2);
     ExpectGregorian(*dialog, MakeDate(2048, 6, 1));
+}
+
+// Empty or filled, both lists keep the height they have on a listed year, which holds a line of
+// their text.
+TEST_F(CalendarHostDialogTest, ListsKeepTheirHeightWithoutItems) {
+    CalendarHostDialog* normal = MakeChild(FixedToday(), false);
+    const int yearHeight = normal->YearList()->GetSize().y;
+    const int monthHeight = normal->MonthList()->GetSize().y;
+    wxClientDC dc(normal->YearList());
+    dc.SetFont(normal->YearList()->GetFont());
+    EXPECT_GT(yearHeight, dc.GetCharHeight());
+    EXPECT_GT(monthHeight, dc.GetCharHeight());
+
+    struct Case {
+        const char* what;
+        LunarDate date;
+        bool gregorian;
+    };
+    const Case cases[] = {
+        {"lunar 1901", MakeDate(1901, 6, 1), false},
+        {"Gregorian 1901", MakeDate(1901, 6, 1), true},
+        {"lunar 2048", MakeDate(2048, 6, 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CalendarHostDialog* dialog = MakeChild(c.date, c.gregorian);
+        ASSERT_EQ(dialog->MonthList()->GetCount(), 0u);  // no listed year: never filled
+        EXPECT_EQ(dialog->YearList()->GetSize().y, yearHeight);
+        EXPECT_EQ(dialog->MonthList()->GetSize().y, monthHeight);
+        dialog->Destroy();
+    }
 }
 
 TEST_F(CalendarHostDialogTest, SyncSelectorsFollowsTheGrid) {
