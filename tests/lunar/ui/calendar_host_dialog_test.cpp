@@ -1,6 +1,7 @@
 #include "lunar/ui/calendar_host_dialog.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
@@ -362,6 +363,48 @@ TEST_F(CalendarHostDialogTest, ListsKeepTheirHeightWithoutItems) {
         EXPECT_EQ(dialog->MonthList()->GetSize().y, monthHeight);
         dialog->Destroy();
     }
+}
+
+// Counts the rows that come into and go out of a list's item model.
+struct RowChanges {
+    explicit RowChanges(wxChoice* list)
+        : model(gtk_combo_box_get_model(GTK_COMBO_BOX(list->GetHandle()))) {
+        g_signal_connect_swapped(model, "row-inserted", G_CALLBACK(+[](int* n) { ++*n; }), &count);
+        g_signal_connect_swapped(model, "row-deleted", G_CALLBACK(+[](int* n) { ++*n; }), &count);
+    }
+    ~RowChanges() { g_signal_handlers_disconnect_by_data(model, &count); }
+    bool Unchanged(wxChoice* list) const {
+        return count == 0 && gtk_combo_box_get_model(GTK_COMBO_BOX(list->GetHandle())) == model;
+    }
+    GtkTreeModel* model;
+    int count = 0;
+};
+
+// A list that already holds the items it is to show keeps them, untouched; other items replace
+// them.
+TEST_F(CalendarHostDialogTest, ListsAreRefilledOnlyWithOtherItems) {
+    CalendarHostDialog* dialog = MakeChild(MakeDate(2024, 2, 10), false);
+    {
+        const RowChanges years(dialog->YearList());
+        const RowChanges months(dialog->MonthList());
+        dialog->m_grid.SetDate(2024, 9, 1, false);  // the same lunar year
+        dialog->SyncSelectors();
+        EXPECT_TRUE(months.Unchanged(dialog->MonthList()));
+        EXPECT_EQ(dialog->MonthList()->GetSelection(), 6);  // 七月廿九
+        dialog->FillSelectors();  // the same mode
+        EXPECT_TRUE(years.Unchanged(dialog->YearList()));
+        EXPECT_EQ(dialog->YearList()->GetSelection(), 2024 - 1902);
+    }
+    {
+        const RowChanges months(dialog->MonthList());
+        dialog->m_grid.SetDate(2023, 5, 1, false);  // lunar 2023 has a leap second month
+        dialog->SyncSelectors();
+        EXPECT_FALSE(months.Unchanged(dialog->MonthList()));
+        EXPECT_EQ(dialog->MonthList()->GetCount(), 13u);
+    }
+    dialog->m_gregorianSelector = true;
+    dialog->FillSelectors();
+    EXPECT_EQ(Utf8Of(dialog->YearList()->GetString(0)), "公历 1902 年");
 }
 
 TEST_F(CalendarHostDialogTest, SyncSelectorsFollowsTheGrid) {
