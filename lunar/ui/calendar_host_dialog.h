@@ -120,7 +120,7 @@ public:
     LunarDate m_savedDate;                   // the grid's date when the window was created
     // Children of the dialog, made by FillSelectors. What they hold is kept in m_yearState and
     // m_monthState and handed to them only once they are seen or asked for (YearList, MonthList):
-    // a unit out of sight never fills them, and a mode switch costs no list refill.
+    // a unit out of sight never fills them, and a list in sight is refilled only with other items.
     SelectorList* m_yearCombo = nullptr;
     SelectorList* m_monthCombo = nullptr;
     bool m_childMode = false;                // true: a child of the unit; pop-up actions are off
@@ -132,11 +132,11 @@ public:
     void ApplySelection();
     void PlacePopup();
 
+private:
     // The pixel height of a selector list whose items look like `sample` (GBK), in the font of
     // `probe`, an empty list: measured once per font and sample, on the probe.
     static int ListHeightFor(wxChoice& probe, std::string_view sample);
 
-private:
     // One of the fixed item lists of the selector lists; its texts are made only when a list
     // first shows them.
     struct ItemSet {
@@ -173,8 +173,7 @@ private:
     // Hands the lists what their states hold: the items in one step when they changed, then the
     // selection.
     void UpdateLists();
-    // Asks for a repaint of the bar when the lists lag behind their states, so that lists in
-    // sight catch up.
+    // Asks for a repaint of the bar, so that lists in sight catch up with their states.
     void ListsChanged();
 
     wxWindow* m_templateParent;
