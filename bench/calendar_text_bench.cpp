@@ -43,6 +43,27 @@ void BM_FormatCalendarTextDefault(benchmark::State& state) {
 }
 BENCHMARK(BM_FormatCalendarTextDefault);
 
+// A format of nothing but "%Y" codes, as long as the argument in bytes: the time per call grows
+// with the length (the fit to a linear growth and its error are printed after the runs).
+void BM_FormatCalendarTextLongFormat(benchmark::State& state) {
+    std::string format;
+    while (format.size() < static_cast<std::size_t>(state.range(0))) {
+        format += "%Y";
+    }
+    std::string text;
+    for (auto _ : state) {
+        lunar::FormatCalendarText(2024, 2, 10, format, text);
+        benchmark::DoNotOptimize(text.data());
+    }
+    state.SetComplexityN(state.range(0));
+    state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * state.range(0));
+}
+BENCHMARK(BM_FormatCalendarTextLongFormat)
+    ->RangeMultiplier(2)
+    ->Range(64 << 10, 1 << 20)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
+
 // At noon, so that every day of a term walks back or compares the term's time.
 void BM_CyclePillars(benchmark::State& state) {
     std::vector<platform::DATE> moments;

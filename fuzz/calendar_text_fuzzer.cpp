@@ -2,7 +2,7 @@
 // and day (little-endian 16-bit), the rest is the format, any bytes at all (invalid GBK, lone
 // lead bytes, '%' at the end, embedded zeros). The result then goes through the GBK to UTF-8
 // conversion the way every text on its way to the screen does, and the format's own bytes go
-// through both conversions.
+// through both conversions. A format that is the result's own text gives the same result.
 
 #include <cstddef>
 #include <cstdint>
@@ -27,6 +27,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // Without a code to replace, the text is the format itself, or empty for an invalid date.
     if (format.find('%') == std::string_view::npos && !result.empty() && result != format) {
+        std::abort();
+    }
+    std::string own(format);
+    lunar::FormatCalendarText(word(0), word(2), word(4), own, own);
+    if (own != result) {
         std::abort();
     }
     const std::string shown = platform::GbkToUtf8(result);

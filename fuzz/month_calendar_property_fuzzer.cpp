@@ -66,8 +66,7 @@ rtabi::PropertyValueCell Read(std::int32_t index) {
     return cell;
 }
 
-// Back to the start state, writing only what differs: a mode write refills the selector lists,
-// which would cost more than the operations themselves.
+// Back to the start state, writing only what differs from it.
 void ResetUnit() {
     rtabi::PropertyValueCell cell{};
     if (static_cast<std::int64_t>(Read(0).date) != static_cast<std::int64_t>(kStartDate)) {

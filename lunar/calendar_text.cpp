@@ -1,6 +1,8 @@
 #include "lunar/calendar_text.h"
 
+#include <algorithm>
 #include <array>
+#include <vector>
 
 #include "lunar/lunar_date.h"
 #include "lunar/lunar_names.h"
@@ -18,12 +20,51 @@ std::string_view CharacterOf(std::string_view characters, int number) {
     return characters.substr(static_cast<std::size_t>(number - 1) * 2, 2);
 }
 
-// Replaces every occurrence of `code`, left to right; the inserted text is not searched again.
-void ReplaceAll(std::string& text, std::string_view code, std::string_view replacement) {
-    for (std::size_t position = text.find(code); position != std::string::npos;
-         position = text.find(code, position + replacement.size())) {
-        text.replace(position, code.size(), replacement);
+// The letters of the format codes in the order in which they are replaced: "%Y" first.
+constexpr std::string_view kCodeLetters = "YSMDymd";
+
+// The format with its codes replaced as the replacement of every occurrence of each code in turn,
+// in the order of kCodeLetters, would leave it, in one pass over the format. Those steps meet only
+// through empty replacements: taking a code out joins the '%' before it to the byte after it, and
+// the pair counts as a code for the steps that come later, not for the step that made it (its
+// search goes on behind the code it took out). The replacements themselves hold no '%' and begin
+// with no code letter (GBK characters and digits), so they join nothing.
+std::string ExpandCodes(std::string_view format,
+                        const std::array<std::string_view, kCodeLetters.size()>& replacements) {
+    // A '%' of the format at the end of the text built so far, followed in the format only by
+    // codes already taken out; `since` is the last step before which it met what follows it (-1:
+    // it always has).
+    struct OpenPercent {
+        std::size_t at;
+        int since;
+    };
+    std::vector<OpenPercent> open;  // each right behind the one before, the last at the end
+    std::string text;
+    text.reserve(format.size());
+    for (const char byte : format) {
+        const std::size_t code = kCodeLetters.find(byte);
+        if (!open.empty() && code != std::string_view::npos &&
+            static_cast<int>(code) > open.back().since) {
+            // The step of this code finds it: the '%' and the letter give way to the replacement.
+            text.resize(open.back().at);
+            open.pop_back();
+            const std::string_view replacement = replacements[code];
+            if (!replacement.empty()) {
+                text += replacement;
+                open.clear();
+            } else if (!open.empty()) {
+                open.back().since = std::max(open.back().since, static_cast<int>(code));
+            }
+            continue;
+        }
+        if (byte == '%') {
+            open.push_back({text.size(), -1});
+        } else {
+            open.clear();
+        }
+        text += byte;
     }
+    return text;
 }
 
 // The number 1..24 of the latest term of the moment's own year begun by that moment, or 0 when
@@ -98,11 +139,11 @@ int CyclePillars(platform::DATE dateTime) {
 
 void FormatCalendarText(std::uint16_t year, std::uint16_t month, std::uint16_t day,
                         std::string_view format, std::string& result) {
-    result.clear();
     // At 23:59:59 a term that falls on the day has always begun, so on the day of 立春 the new
     // cycle year holds all day.
     const std::optional<platform::DATE> endOfDay = platform::MakeDate(year, month, day, 23, 59, 59);
     if (!endOfDay) {
+        result.clear();
         return;
     }
     const int index = CyclePillars(*endOfDay);
@@ -120,15 +161,13 @@ void FormatCalendarText(std::uint16_t year, std::uint16_t month, std::uint16_t d
         LunarMonthName(lunarMonth, leap, monthText);
         LunarDayName(lunarDay, dayText);
     }
+    const std::string yearNumber = std::to_string(year);
+    const std::string monthNumber = std::to_string(month);
+    const std::string dayNumber = std::to_string(day);
 
-    result.assign(format);
-    ReplaceAll(result, "%Y", yearText);
-    ReplaceAll(result, "%S", zodiacText);
-    ReplaceAll(result, "%M", monthText);
-    ReplaceAll(result, "%D", dayText);
-    ReplaceAll(result, "%y", std::to_string(year));
-    ReplaceAll(result, "%m", std::to_string(month));
-    ReplaceAll(result, "%d", std::to_string(day));
+    // Built apart and moved in at the end: the format may be the result's own text.
+    result = ExpandCodes(format, {yearText, zodiacText, monthText, dayText, yearNumber,
+                                  monthNumber, dayNumber});
 }
 
 }  // namespace lunar

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <map>
 
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -29,19 +30,71 @@ wxString ToWx(std::string_view gbk) { return wxString::FromUTF8(platform::GbkToU
 
 bool HasWindow(const wxWindow& window) { return window.GetHandle() != nullptr; }
 
-// Selects item `index`, or clears the selection when the list has no such item. A list that does
-// not exist yet is left alone.
-void SelectItem(wxChoice* list, int index) {
-    if (list == nullptr) {
-        return;
+// The lists' fixed item lists, made on first use and kept for the life of the program.
+std::vector<wxString> YearItems(bool gregorian) {
+    std::vector<wxString> items;
+    for (int year = CalendarHostDialog::kFirstListedYear;
+         year <= CalendarHostDialog::kLastListedYear; ++year) {
+        std::string text;
+        if (gregorian) {
+            text.resize(64);
+            const int length = std::snprintf(text.data(), text.size(),
+                                             std::string(kGregorianYearFormat).c_str(), year);
+            text.resize(static_cast<std::size_t>(std::max(length, 0)));
+        } else {
+            FormatCalendarText(static_cast<std::uint16_t>(year), 5, 1, kLunarYearFormat, text);
+        }
+        items.push_back(ToWx(text));
     }
-    const bool inList = index >= 0 && index < static_cast<int>(list->GetCount());
-    list->SetSelection(inList ? index : wxNOT_FOUND);
+    return items;
 }
 
-int SelectionOf(const wxChoice* list) {
-    return list != nullptr ? list->GetSelection() : wxNOT_FOUND;
+const std::vector<wxString>& GregorianYearItems() {
+    static const std::vector<wxString> items = YearItems(true);
+    return items;
 }
+
+const std::vector<wxString>& LunarYearItems() {
+    static const std::vector<wxString> items = YearItems(false);
+    return items;
+}
+
+const std::vector<wxString>& GregorianMonthItems() {
+    static const std::vector<wxString> items = [] {
+        std::vector<wxString> names;
+        for (int month = 1; month <= 12; ++month) {
+            names.push_back(ToWx(GregorianMonthNames()[month]));
+        }
+        return names;
+    }();
+    return items;
+}
+
+// The twelve lunar months, with leap month `leapMonth` (1..12, 0 = none) right behind its
+// regular month.
+const std::vector<wxString>& LunarMonthItems(int leapMonth) {
+    static const std::array<std::vector<wxString>, 13> items = [] {
+        std::array<std::vector<wxString>, 13> lists;
+        char name[kLunarNameBufferSize] = {};
+        for (int leap = 0; leap <= 12; ++leap) {
+            for (int month = 1; month <= 12; ++month) {
+                LunarMonthName(static_cast<std::uint16_t>(month), 0, name);
+                lists[leap].push_back(ToWx(name));
+                if (month == leap) {
+                    LunarMonthName(static_cast<std::uint16_t>(month), 1, name);
+                    lists[leap].push_back(ToWx(name));
+                }
+            }
+        }
+        return lists;
+    }();
+    return items[static_cast<std::size_t>(std::clamp(leapMonth, 0, 12))];
+}
+
+// Texts as tall as the items of each list: CJK characters with digits and brackets in the year
+// list, CJK characters alone in the month list.
+constexpr std::string_view kYearListSample = "\xbc\xd7\xb3\xbd(\xc1\xfa)-2024";  // 甲辰(龙)-2024
+constexpr std::string_view kMonthListSample = "\xd5\xfd\xd4\xc2";                // 正月
 
 // The pixel size of a template's dialog units, measured from its own font.
 wxSize TemplatePixelSize(const DialogTemplate& entry, wxWindow& window) {
@@ -196,13 +249,51 @@ void CalendarHostDialog::GetDialogSize(int& width, int& height) const {
 
 int CalendarHostDialog::SelectorBarHeight() const { return m_showSelectorBar ? kBarHeight : 0; }
 
+int CalendarHostDialog::ItemSet::Count() const {
+    switch (kind) {
+    case kGregorianYears:
+    case kLunarYears: return kLastListedYear - kFirstListedYear + 1;
+    case kGregorianMonths: return 12;
+    case kLunarMonths: return leapMonth != 0 ? 13 : 12;
+    default: return 0;
+    }
+}
+
+const std::vector<wxString>& CalendarHostDialog::ItemSet::Texts() const {
+    static const std::vector<wxString> none;
+    switch (kind) {
+    case kGregorianYears: return GregorianYearItems();
+    case kLunarYears: return LunarYearItems();
+    case kGregorianMonths: return GregorianMonthItems();
+    case kLunarMonths: return LunarMonthItems(leapMonth);
+    default: return none;
+    }
+}
+
+int CalendarHostDialog::ListHeightFor(wxChoice& probe, std::string_view sample) {
+    static std::map<std::pair<wxString, std::string>, int> heights;
+    const auto key = std::make_pair(probe.GetFont().GetNativeFontInfoDesc(), std::string(sample));
+    if (const auto found = heights.find(key); found != heights.end()) {
+        return found->second;
+    }
+    // An empty list is only a sliver: the height comes from an item on show.
+    probe.Append(ToWx(sample));
+    probe.SetSelection(0);
+    probe.InvalidateBestSize();
+    const int height = probe.GetBestSize().y;
+    probe.Clear();
+    probe.InvalidateBestSize();
+    heights.emplace(key, height);
+    return height;
+}
+
 void CalendarHostDialog::FillSelectors() {
     const wxFont& listFont = platform::DefaultGuiFont();
-    auto create = [&](wxChoice*& list, const Rect& rect, int id) {
+    auto create = [&](SelectorList*& list, const Rect& rect, int id, std::string_view sample) {
         if (list != nullptr || !HasWindow(*this)) {
             return;  // a list that exists is not touched, its visibility included
         }
-        auto* made = new wxChoice();
+        auto* made = new SelectorList();
         if (!m_showSelectorBar) {
             made->Hide();  // created hidden
         }
@@ -211,37 +302,22 @@ void CalendarHostDialog::FillSelectors() {
             return;
         }
         made->SetFont(listFont);
+        // Empty or not, a list has the height of its font's items.
+        made->SetSize(rect.Width(), ListHeightFor(*made, sample));
         list = made;
     };
-    create(m_yearCombo, kYearListRect, kYearListId);
-    create(m_monthCombo, kMonthListRect, kMonthListId);
+    create(m_yearCombo, kYearListRect, kYearListId, kYearListSample);
+    create(m_monthCombo, kMonthListRect, kMonthListId, kMonthListSample);
     if (m_yearCombo == nullptr) {
         return;
     }
 
-    m_yearCombo->Clear();
-    wxArrayString items;
-    for (int year = kFirstListedYear; year <= kLastListedYear; ++year) {
-        std::string text;
-        if (m_gregorianSelector) {
-            text.resize(64);
-            const int length = std::snprintf(text.data(), text.size(),
-                                             std::string(kGregorianYearFormat).c_str(), year);
-            text.resize(static_cast<std::size_t>(std::max(length, 0)));
-        } else {
-            FormatCalendarText(static_cast<std::uint16_t>(year), 5, 1, kLunarYearFormat, text);
-        }
-        items.Add(ToWx(text));
-    }
-    m_yearCombo->Append(items);
+    m_yearState.items.kind = m_gregorianSelector ? ItemSet::kGregorianYears : ItemSet::kLunarYears;
+    m_yearState.selection = wxNOT_FOUND;  // emptied and refilled
     const int year = m_gregorianSelector ? m_grid.m_gregorianDate.year : m_grid.m_lunarDate.year;
-    SelectItem(m_yearCombo, year - kFirstListedYear);
+    m_yearState.Select(year - kFirstListedYear);
     FillMonthList(year, true);
-    // Filled, the lists know the height of their items.
-    FitSelectorListHeight(*m_yearCombo);
-    if (m_monthCombo != nullptr) {
-        FitSelectorListHeight(*m_monthCombo);
-    }
+    ListsChanged();
 }
 
 void CalendarHostDialog::FillMonthList(int year, bool refill) {
@@ -250,31 +326,20 @@ void CalendarHostDialog::FillMonthList(int year, bool refill) {
     }
     if (m_gregorianSelector) {
         if (refill) {
-            m_monthCombo->Clear();
-            for (int month = 1; month <= 12; ++month) {
-                m_monthCombo->Append(ToWx(GregorianMonthNames()[month]));
-            }
+            m_monthState.items = ItemSet{ItemSet::kGregorianMonths, 0};
+            m_monthState.selection = wxNOT_FOUND;
         }
-        SelectItem(m_monthCombo, m_grid.m_gregorianDate.month - 1);
+        m_monthState.Select(m_grid.m_gregorianDate.month - 1);
+        ListsChanged();
         return;
     }
 
-    const int previous = SelectionOf(m_monthCombo);
+    const int previous = m_monthState.selection;
     m_leapMonth = LeapMonthOf(static_cast<std::uint16_t>(year));
     if (refill) {
-        m_monthCombo->Clear();
-        char name[kLunarNameBufferSize] = {};
-        for (int month = 1; month <= 12; ++month) {
-            LunarMonthName(static_cast<std::uint16_t>(month), 0, name);
-            m_monthCombo->Append(ToWx(name));
-        }
-        if (m_leapMonth != 0) {
-            // The leap month goes right behind its regular month.
-            LunarMonthName(static_cast<std::uint16_t>(m_leapMonth), 1, name);
-            m_monthCombo->Insert(ToWx(name), static_cast<unsigned>(m_leapMonth));
-        }
+        m_monthState.items = ItemSet{ItemSet::kLunarMonths, m_leapMonth};
+        m_monthState.selection = wxNOT_FOUND;
     }
-    const int count = static_cast<int>(m_monthCombo->GetCount());
     if (previous == wxNOT_FOUND) {
         const LunarDate& lunar = m_grid.m_lunarDate;
         int index = lunar.month - 1;
@@ -282,27 +347,65 @@ void CalendarHostDialog::FillMonthList(int year, bool refill) {
             (lunar.month > m_leapMonth || (lunar.month == m_leapMonth && lunar.leap != 0))) {
             ++index;
         }
-        SelectItem(m_monthCombo, index);
-    } else if (previous < count) {
+        m_monthState.Select(index);
+    } else if (previous < m_monthState.items.Count()) {
         // The position survives a refill, not the month.
-        SelectItem(m_monthCombo, previous);
+        m_monthState.Select(previous);
     } else {
-        SelectItem(m_monthCombo, 0);
+        m_monthState.Select(0);
     }
+    ListsChanged();
 }
 
 void CalendarHostDialog::SyncSelectors() {
     const int year = m_gregorianSelector ? m_grid.m_gregorianDate.year : m_grid.m_lunarDate.year;
-    if (year != SelectionOf(m_yearCombo) + kFirstListedYear) {
-        SelectItem(m_yearCombo, year - kFirstListedYear);
+    if (m_yearCombo != nullptr && year != m_yearState.selection + kFirstListedYear) {
+        m_yearState.Select(year - kFirstListedYear);
     }
-    SelectItem(m_monthCombo, wxNOT_FOUND);
+    if (m_monthCombo != nullptr) {
+        m_monthState.selection = wxNOT_FOUND;
+    }
     FillMonthList(year, true);
+    ListsChanged();
+}
+
+void CalendarHostDialog::UpdateLists() {
+    const auto update = [](SelectorList* list, const ListState& state, ItemSet& held) {
+        if (list == nullptr) {
+            return;
+        }
+        if (held != state.items) {
+            // A list that already holds the same items keeps them.
+            list->ReplaceItems(state.items.Texts());
+            held = state.items;
+        }
+        if (list->GetSelection() != state.selection) {
+            list->SetSelection(state.selection);
+        }
+    };
+    update(m_yearCombo, m_yearState, m_yearItemsHeld);
+    update(m_monthCombo, m_monthState, m_monthItemsHeld);
+}
+
+void CalendarHostDialog::ListsChanged() {
+    if (m_showSelectorBar && HasWindow(*this)) {
+        RefreshRect(wxRect(0, 0, GetClientSize().x, kBarHeight), false);
+    }
+}
+
+wxChoice* CalendarHostDialog::YearList() {
+    UpdateLists();
+    return m_yearCombo;
+}
+
+wxChoice* CalendarHostDialog::MonthList() {
+    UpdateLists();
+    return m_monthCombo;
 }
 
 void CalendarHostDialog::ApplySelection() {
-    const int yearIndex = SelectionOf(m_yearCombo);
-    const int monthIndex = SelectionOf(m_monthCombo);
+    const int yearIndex = m_yearCombo != nullptr ? m_yearState.selection : wxNOT_FOUND;
+    const int monthIndex = m_monthCombo != nullptr ? m_monthState.selection : wxNOT_FOUND;
     if (yearIndex == wxNOT_FOUND || monthIndex == wxNOT_FOUND) {
         return;
     }
@@ -378,6 +481,7 @@ void CalendarHostDialog::PaintSelectorBar(wxDC& dc) {
 void CalendarHostDialog::OnPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     if (m_showSelectorBar) {
+        UpdateLists();  // the lists come into sight with the bar
         PaintSelectorBar(dc);
     }
 }
@@ -433,11 +537,20 @@ void CalendarHostDialog::PlacePopup() {
     m_holder->Refresh();
 }
 
+bool CalendarHostDialog::IsAListMenuShown() const {
+    return (m_yearCombo != nullptr && m_yearCombo->IsMenuShown()) ||
+           (m_monthCombo != nullptr && m_monthCombo->IsMenuShown());
+}
+
 bool CalendarHostDialog::HandleActivate(bool active) {
     if (active) {
         return false;
     }
-    ClosePopup(true);
+    // The drop-down menu of one of the pop-up's own lists took the focus: not a click outside.
+    // The holder gets the focus back when the menu closes.
+    if (!IsAListMenuShown()) {
+        ClosePopup(true);
+    }
     return true;
 }
 
@@ -484,11 +597,17 @@ void CalendarHostDialog::OnLButtonDown(wxMouseEvent& event) {
     event.Skip();
 }
 
+// A pick is made in a list in sight, which holds what its state holds but the new selection.
 void CalendarHostDialog::OnYearSelChange(wxCommandEvent&) {
-    FillMonthList(SelectionOf(m_yearCombo) + kFirstListedYear, true);
+    m_yearState.Select(m_yearCombo->GetSelection());
+    FillMonthList(m_yearState.selection + kFirstListedYear, true);
     ApplySelection();
+    UpdateLists();
 }
 
-void CalendarHostDialog::OnMonthSelChange(wxCommandEvent&) { ApplySelection(); }
+void CalendarHostDialog::OnMonthSelChange(wxCommandEvent&) {
+    m_monthState.Select(m_monthCombo->GetSelection());
+    ApplySelection();
+}
 
 }  // namespace lunar

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include <wx/choice.h>
 #include <wx/weakref.h>
@@ -19,6 +20,7 @@
 #include "lunar/lunar_date.h"
 #include "lunar/ui/drawing_descriptions.h"
 #include "lunar/ui/month_grid.h"
+#include "lunar/ui/selector_list.h"
 
 class wxDC;
 class wxFrame;
@@ -102,9 +104,9 @@ public:
     bool IsClosed() const { return m_closed; }
     // The top-level window that holds a pop-up; nullptr in child mode.
     wxFrame* PopupHolder() const { return m_holder; }
-    // The lists, nullptr until FillSelectors has made them.
-    wxChoice* YearList() const { return m_yearCombo; }
-    wxChoice* MonthList() const { return m_monthCombo; }
+    // The lists, nullptr until FillSelectors has made them, brought up to date first.
+    wxChoice* YearList();
+    wxChoice* MonthList();
 
     // Members in the order the design gives them; the owner reads and writes several directly.
     MonthGrid m_grid;
@@ -116,8 +118,11 @@ public:
     bool m_closed = true;
     bool m_gregorianSelector = false;        // true lists Gregorian years and months
     LunarDate m_savedDate;                   // the grid's date when the window was created
-    wxChoice* m_yearCombo = nullptr;         // children of the dialog, made by FillSelectors
-    wxChoice* m_monthCombo = nullptr;
+    // Children of the dialog, made by FillSelectors. What they hold is kept in m_yearState and
+    // m_monthState and handed to them only once they are seen or asked for (YearList, MonthList):
+    // a unit out of sight never fills them, and a list in sight is refilled only with other items.
+    SelectorList* m_yearCombo = nullptr;
+    SelectorList* m_monthCombo = nullptr;
     bool m_childMode = false;                // true: a child of the unit; pop-up actions are off
     bool m_showSelectorBar = true;
 
@@ -128,6 +133,32 @@ public:
     void PlacePopup();
 
 private:
+    // The pixel height of a selector list whose items look like `sample` (GBK), in the font of
+    // `probe`, an empty list: measured once per font and sample, on the probe.
+    static int ListHeightFor(wxChoice& probe, std::string_view sample);
+
+    // One of the fixed item lists of the selector lists; its texts are made only when a list
+    // first shows them.
+    struct ItemSet {
+        enum Kind { kNone, kGregorianYears, kLunarYears, kGregorianMonths, kLunarMonths };
+        Kind kind = kNone;
+        int leapMonth = 0;  // kLunarMonths: 1..12 behind its regular month, 0 = none
+
+        int Count() const;
+        const std::vector<wxString>& Texts() const;
+        friend bool operator==(const ItemSet&, const ItemSet&) = default;
+    };
+    // What a selector list is to show: its items and the selected index (wxNOT_FOUND: none).
+    struct ListState {
+        ItemSet items;
+        int selection = wxNOT_FOUND;
+
+        // Selects index, or clears the selection when the list has no such item.
+        void Select(int index) {
+            selection = index >= 0 && index < items.Count() ? index : wxNOT_FOUND;
+        }
+    };
+
     void OnCreate();
     void OnPaint(wxPaintEvent& event);
     void OnLButtonDown(wxMouseEvent& event);
@@ -138,9 +169,19 @@ private:
     void OnHolderActivate(wxActivateEvent& event);
     void OnEraseBackground(wxEraseEvent& event);
     bool OwnerBoxExists() const;
+    bool IsAListMenuShown() const;
+    // Hands the lists what their states hold: the items in one step when they changed, then the
+    // selection.
+    void UpdateLists();
+    // Asks for a repaint of the bar, so that lists in sight catch up with their states.
+    void ListsChanged();
 
     wxWindow* m_templateParent;
     wxFrame* m_holder = nullptr;
+    ListState m_yearState;
+    ListState m_monthState;
+    ItemSet m_yearItemsHeld;  // what the lists hold now
+    ItemSet m_monthItemsHeld;
 
     wxDECLARE_EVENT_TABLE();
 };

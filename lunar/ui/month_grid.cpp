@@ -91,6 +91,8 @@ wxBEGIN_EVENT_TABLE(MonthGrid, wxWindow)
     EVT_PAINT(MonthGrid::OnPaint)
     EVT_LEFT_UP(MonthGrid::OnLButtonUp)
     EVT_MOTION(MonthGrid::OnMouseMove)
+    // The pointer can arrive without a move (a jump, a touch screen): its arrival is a move.
+    EVT_ENTER_WINDOW(MonthGrid::OnMouseMove)
     EVT_RIGHT_UP(MonthGrid::OnRButtonUp)
     // Window creation keeps the default handling.
     EVT_LEAVE_WINDOW(MonthGrid::OnMouseLeave)

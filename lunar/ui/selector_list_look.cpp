@@ -1,6 +1,5 @@
 #include "lunar/ui/selector_list_look.h"
 
-#include <wx/choice.h>
 #include <wx/window.h>
 
 #ifdef __WXGTK3__
@@ -57,10 +56,5 @@ void UseCompactSelectorLists(wxWindow& dialog) {
 void UseCompactSelectorLists(wxWindow&) {}
 
 #endif
-
-void FitSelectorListHeight(wxChoice& list) {
-    list.InvalidateBestSize();
-    list.SetSize(list.GetSize().x, list.GetBestSize().y);
-}
 
 }  // namespace lunar

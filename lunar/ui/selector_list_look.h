@@ -4,7 +4,6 @@
 // leaves a 61-pixel list no space for its text) gets a compact look for the lists of that dialog.
 #pragma once
 
-class wxChoice;
 class wxWindow;
 
 namespace lunar {
@@ -12,8 +11,5 @@ namespace lunar {
 // Marks `dialog` so that the lists later created inside it take the compact look. Call it once
 // its window exists and before its lists are made.
 void UseCompactSelectorLists(wxWindow& dialog);
-
-// Gives a filled list the height its items need in that look, keeping its width and position.
-void FitSelectorListHeight(wxChoice& list);
 
 }  // namespace lunar

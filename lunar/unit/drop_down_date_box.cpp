@@ -91,9 +91,11 @@ void DropDownDateBox::OpenPopup() {
     }
     auto* popup = new CalendarHostDialog(this);
     popup->m_ownerBox = this;
-    const wxRect screen = GetScreenRect();
-    popup->m_anchorRect = Rect{screen.GetLeft(), screen.GetTop(), screen.GetRight() + 1,
-                               screen.GetBottom() + 1};
+    // The box's outer rectangle, its drawn border included: the toolkit's screen rectangle of a
+    // bordered window starts inside the border.
+    const wxPoint origin = GetParent()->ClientToScreen(GetPosition());
+    const wxSize size = GetSize();
+    popup->m_anchorRect = Rect{origin.x, origin.y, origin.x + size.x, origin.y + size.y};
     popup->m_grid.SetNotifyTarget(this);
     if (m_popupDate.year != 0) {
         popup->m_grid.SetDate(m_popupDate.year, m_popupDate.month, m_popupDate.day, false);
@@ -191,6 +193,13 @@ void DropDownDateBox::OnSetFocus(wxFocusEvent& event) {
 
 void DropDownDateBox::OnKillFocus(wxFocusEvent& event) { event.Skip(); }
 
-void DropDownDateBox::OnDropButton(wxCommandEvent&) { OpenPopup(); }
+// The button toggles: a press while the pop-up is open closes it as a click outside does.
+void DropDownDateBox::OnDropButton(wxCommandEvent&) {
+    if (CalendarHostDialog* popup = Popup()) {
+        popup->ClosePopup(true);
+        return;
+    }
+    OpenPopup();
+}
 
 }  // namespace lunar

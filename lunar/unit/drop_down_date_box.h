@@ -1,5 +1,5 @@
 // A one-line box that shows a date text, with a drop button along its right edge that opens a
-// pop-up month calendar below the box. The pop-up's grid reports to the box, which passes what
+// pop-up month calendar below the box and, pressed again, closes it. The pop-up's grid reports to the box, which passes what
 // happens on as its own unit events through the runtime notification channel:
 //   event 0  a date was clicked in the pop-up (the pop-up then closes, keeping that date)
 //   event 1  the mouse is over a date           lunar year, month, day, leap flag

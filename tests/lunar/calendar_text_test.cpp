@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cmath>
+#include <random>
 #include <set>
 #include <string>
 
 #include "lunar/lunar_date.h"
+#include "lunar/lunar_names.h"
 #include "lunar/solar_terms.h"
 #include "platform/gbk_text.h"
 #include "platform/ole_date.h"
@@ -81,6 +83,103 @@ TEST(FormatCalendarText, CodesAndFormats) {
         SCOPED_TRACE(row.format);
         EXPECT_EQ(Format(row.year, row.month, row.day, row.format), row.expected);
     }
+}
+
+// The formatter as the design states it, one replace-every-occurrence step per code in the code
+// order: the reference the one-pass formatter is held to.
+std::string StepByStepFormat(std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                             std::string_view format) {
+    const std::optional<platform::DATE> endOfDay = platform::MakeDate(year, month, day, 23, 59, 59);
+    if (!endOfDay) {
+        return "";
+    }
+    const int index = CyclePillars(*endOfDay);
+    char monthText[kLunarNameBufferSize] = "";
+    char dayText[kLunarNameBufferSize] = "";
+    std::uint16_t lunarYear = 0, lunarMonth = 0, lunarDay = 0;
+    std::uint8_t leap = 0;
+    if (GregorianToLunar(year, month, day, lunarYear, lunarMonth, lunarDay, leap)) {
+        LunarMonthName(lunarMonth, leap, monthText);
+        LunarDayName(lunarDay, dayText);
+    }
+    const std::pair<std::string_view, std::string> steps[] = {
+        {"%Y", CycleIndexText(index)},        {"%S", ZodiacName(SplitCycleIndex(index).branch)},
+        {"%M", monthText},                    {"%D", dayText},
+        {"%y", std::to_string(year)},         {"%m", std::to_string(month)},
+        {"%d", std::to_string(day)},
+    };
+    std::string text(format);
+    for (const auto& [code, replacement] : steps) {
+        for (std::size_t at = text.find(code); at != std::string::npos;
+             at = text.find(code, at + replacement.size())) {
+            text.replace(at, code.size(), replacement);
+        }
+    }
+    return text;
+}
+
+// Random formats thick with '%' and code letters, on dates inside and outside the conversion span
+// (where the lunar codes are empty and codes join) and invalid ones.
+TEST(FormatCalendarText, OnePassGivesTheBytesOfTheStepByStepReplacement) {
+    std::mt19937 random(20240210);
+    // Mostly '%' and code letters; a few other bytes and the GBK bytes of 月.
+    constexpr std::string_view kBytes = "%%%%%%YSMDymdYSMDymd x-\xd4\xc2";
+    std::uniform_int_distribution<std::size_t> length(0, 24);
+    std::uniform_int_distribution<std::size_t> pick(0, kBytes.size() - 1);
+    std::uniform_int_distribution<int> yearOf(1850, 2100);
+    std::uniform_int_distribution<int> monthOf(0, 13);
+    std::uniform_int_distribution<int> dayOf(0, 32);
+    std::string format;
+    std::string result;
+    int outsideSpan = 0;
+    for (int run = 0; run < 300000; ++run) {
+        format.clear();
+        for (std::size_t n = length(random); n > 0; --n) {
+            format += kBytes[pick(random)];
+        }
+        const auto year = static_cast<std::uint16_t>(yearOf(random));
+        const auto month = static_cast<std::uint16_t>(monthOf(random));
+        const auto day = static_cast<std::uint16_t>(dayOf(random));
+        FormatCalendarText(year, month, day, format, result);
+        const std::string expected = StepByStepFormat(year, month, day, format);
+        ASSERT_EQ(result, expected) << "format \"" << format << "\" on " << year << "-" << month
+                                    << "-" << day;
+        outsideSpan += (year < 1901 || year > 2048) && !expected.empty();
+    }
+    EXPECT_GT(outsideSpan, 10000);  // the empty lunar codes were met often
+}
+
+// The one pass relies on this: no replacement text holds a '%' or begins with a code letter.
+TEST(FormatCalendarText, ReplacementTextsJoinNothing) {
+    const auto inert = [](std::string_view text) {
+        return text.find('%') == std::string_view::npos &&
+               (text.empty() || std::string_view("YSMDymd").find(text[0]) == std::string_view::npos);
+    };
+    char name[kLunarNameBufferSize] = "";
+    for (std::uint16_t month = 1; month <= 12; ++month) {
+        for (std::uint8_t leap = 0; leap <= 1; ++leap) {
+            LunarMonthName(month, leap, name);
+            EXPECT_TRUE(inert(name)) << month << " " << int{leap};
+        }
+    }
+    for (std::uint16_t day = 1; day <= 30; ++day) {
+        LunarDayName(day, name);
+        EXPECT_TRUE(inert(name)) << day;
+    }
+    for (int index = 0; index <= 60; ++index) {
+        EXPECT_TRUE(inert(CycleIndexText(index))) << index;
+        EXPECT_TRUE(inert(ZodiacName(SplitCycleIndex(index).branch))) << index;
+    }
+}
+
+// The format may be the very text the result is written into.
+TEST(FormatCalendarText, ResultMayBeTheFormatItself) {
+    std::string text = Utf8ToGbk("%Y(%S)-%y %%d");
+    FormatCalendarText(2024, 5, 1, text, text);
+    EXPECT_EQ(GbkToUtf8(text), "甲辰(龙)-2024 %1");
+    std::string invalid = "%Y";
+    FormatCalendarText(2023, 2, 29, invalid, invalid);
+    EXPECT_EQ(invalid, "");
 }
 
 TEST(FormatCalendarText, InvalidDatesGiveTheEmptyText) {

@@ -1,9 +1,11 @@
 #include "lunar/ui/calendar_host_dialog.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/bitmap.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/image.h>
@@ -330,6 +332,79 @@ TEST_F(CalendarHostDialogTest, GridOutsideTheListedYearsLeavesTheListsWithoutSel
     EXPECT_EQ(dialog->MonthList()->GetSelection(), wxNOT_FOUND);
     Pick(*dialog->MonthList(), 2);
     ExpectGregorian(*dialog, MakeDate(2048, 6, 1));
+}
+
+// Empty or filled, both lists keep the height they have on a listed year, which holds a line of
+// their text.
+TEST_F(CalendarHostDialogTest, ListsKeepTheirHeightWithoutItems) {
+    CalendarHostDialog* normal = MakeChild(FixedToday(), false);
+    const int yearHeight = normal->YearList()->GetSize().y;
+    const int monthHeight = normal->MonthList()->GetSize().y;
+    wxClientDC dc(normal->YearList());
+    dc.SetFont(normal->YearList()->GetFont());
+    EXPECT_GT(yearHeight, dc.GetCharHeight());
+    EXPECT_GT(monthHeight, dc.GetCharHeight());
+
+    struct Case {
+        const char* what;
+        LunarDate date;
+        bool gregorian;
+    };
+    const Case cases[] = {
+        {"lunar 1901", MakeDate(1901, 6, 1), false},
+        {"Gregorian 1901", MakeDate(1901, 6, 1), true},
+        {"lunar 2048", MakeDate(2048, 6, 1), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CalendarHostDialog* dialog = MakeChild(c.date, c.gregorian);
+        ASSERT_EQ(dialog->MonthList()->GetCount(), 0u);  // no listed year: never filled
+        EXPECT_EQ(dialog->YearList()->GetSize().y, yearHeight);
+        EXPECT_EQ(dialog->MonthList()->GetSize().y, monthHeight);
+        dialog->Destroy();
+    }
+}
+
+// Counts the rows that come into and go out of a list's item model.
+struct RowChanges {
+    explicit RowChanges(wxChoice* list)
+        : model(gtk_combo_box_get_model(GTK_COMBO_BOX(list->GetHandle()))) {
+        g_signal_connect_swapped(model, "row-inserted", G_CALLBACK(+[](int* n) { ++*n; }), &count);
+        g_signal_connect_swapped(model, "row-deleted", G_CALLBACK(+[](int* n) { ++*n; }), &count);
+    }
+    ~RowChanges() { g_signal_handlers_disconnect_by_data(model, &count); }
+    bool Unchanged(wxChoice* list) const {
+        return count == 0 && gtk_combo_box_get_model(GTK_COMBO_BOX(list->GetHandle())) == model;
+    }
+    GtkTreeModel* model;
+    int count = 0;
+};
+
+// A list that already holds the items it is to show keeps them, untouched; other items replace
+// them.
+TEST_F(CalendarHostDialogTest, ListsAreRefilledOnlyWithOtherItems) {
+    CalendarHostDialog* dialog = MakeChild(MakeDate(2024, 2, 10), false);
+    {
+        const RowChanges years(dialog->YearList());
+        const RowChanges months(dialog->MonthList());
+        dialog->m_grid.SetDate(2024, 9, 1, false);  // the same lunar year
+        dialog->SyncSelectors();
+        EXPECT_TRUE(months.Unchanged(dialog->MonthList()));
+        EXPECT_EQ(dialog->MonthList()->GetSelection(), 6);  // 七月廿九
+        dialog->FillSelectors();  // the same mode
+        EXPECT_TRUE(years.Unchanged(dialog->YearList()));
+        EXPECT_EQ(dialog->YearList()->GetSelection(), 2024 - 1902);
+    }
+    {
+        const RowChanges months(dialog->MonthList());
+        dialog->m_grid.SetDate(2023, 5, 1, false);  // lunar 2023 has a leap second month
+        dialog->SyncSelectors();
+        EXPECT_FALSE(months.Unchanged(dialog->MonthList()));
+        EXPECT_EQ(dialog->MonthList()->GetCount(), 13u);
+    }
+    dialog->m_gregorianSelector = true;
+    dialog->FillSelectors();
+    EXPECT_EQ(Utf8Of(dialog->YearList()->GetString(0)), "公历 1902 年");
 }
 
 TEST_F(CalendarHostDialogTest, SyncSelectorsFollowsTheGrid) {

@@ -495,6 +495,13 @@ TEST_F(GridMouseTest, TheEventTableRoutesMouseEventsToTheHandlers) {
     send(wxEVT_LEAVE_WINDOW, 400, 400);
     EXPECT_EQ(windowed->m_hoverIndex, -1);
     EXPECT_FALSE(windowed->m_tracking);
+    // The pointer arriving on a cell without moving (a jump, a touch) hovers it as a move does.
+    send(wxEVT_ENTER_WINDOW, X(23), Y(23));
+    EXPECT_EQ(windowed->m_hoverIndex, 23);
+    EXPECT_TRUE(windowed->m_tracking);
+    ASSERT_EQ(target->calls.size(), 5u);
+    EXPECT_EQ(target->calls[4].code, kCalendarHovered);
+    EXPECT_EQ(target->calls[4].value, MonthGrid::DayNumber(windowed->m_cells[23].gregorian));
 
     // A second Create fails and leaves the window as it is.
     Rect again{5, 5, 0, 0};

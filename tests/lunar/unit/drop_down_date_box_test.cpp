@@ -1,14 +1,21 @@
 #include "lunar/unit/drop_down_date_box.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 
 #include <wx/app.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/image.h>
 #include <wx/settings.h>
+#include <wx/uiaction.h>
+
+#include <chrono>
+#include <thread>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <optional>
 #include <vector>
@@ -20,6 +27,14 @@
 namespace {
 
 using lunar::DropDownDateBox;
+
+void PumpFor(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < end);
+}
 using lunar::LunarDate;
 
 constexpr rtabi::WindowId kWindowId = 0x52010001;
@@ -49,6 +64,35 @@ std::int32_t RecordingCallback(std::int32_t code, std::intptr_t p1, std::intptr_
                             g_box != nullptr ? platform::GbkToUtf8(g_box->Text()) : ""});
     }
     return 0;
+}
+
+// The rectangle the window covers on the screen as drawn, its border included: the bounding box
+// of the pixels around it that differ from its parent's background.
+wxRect DrawnRect(const wxWindow& window) {
+    const wxRect around = window.GetScreenRect().Inflate(6);
+    wxScreenDC screen;
+    wxBitmap bitmap(around.width, around.height, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        memory.Blit(0, 0, around.width, around.height, &screen, around.x, around.y);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    const auto pixel = [&](int x, int y) {
+        return std::array{image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)};
+    };
+    const auto background = pixel(0, 0);
+    int left = around.width, top = around.height, right = -1, bottom = -1;
+    for (int y = 0; y < around.height; ++y) {
+        for (int x = 0; x < around.width; ++x) {
+            if (pixel(x, y) != background) {
+                left = std::min(left, x);
+                top = std::min(top, y);
+                right = std::max(right, x);
+                bottom = std::max(bottom, y);
+            }
+        }
+    }
+    return {around.x + left, around.y + top, right - left + 1, bottom - top + 1};
 }
 
 std::vector<std::int32_t> EventIndices() {
@@ -146,9 +190,6 @@ TEST_F(DropDownDateBoxTest, ClickInThePopupReportsClosesAndKeepsTheDate) {
     wxWeakRef<wxFrame> holder(popup->PopupHolder());
     ASSERT_TRUE(holder);
     EXPECT_TRUE(holder->IsShown());
-    // Below the box, left edges aligned.
-    const wxRect box = m_box->GetScreenRect();
-    EXPECT_EQ(holder->GetPosition(), wxPoint(box.GetLeft(), box.GetBottom() + 1));
 
     const auto centre = lunar::test_support::CellCentre(popup->m_grid, 2024, 2, 20);
     ASSERT_TRUE(centre.has_value());
@@ -168,6 +209,90 @@ TEST_F(DropDownDateBoxTest, ClickInThePopupReportsClosesAndKeepsTheDate) {
     m_box->OpenPopup();
     ASSERT_NE(m_box->Popup(), nullptr);
     EXPECT_EQ(m_box->Popup()->m_grid.m_gregorianDate.day, 20);
+}
+
+// The pop-up opens against the box as it is drawn, border included: below it or, near the bottom
+// of the screen, above it; left edges aligned or, near the right edge, right edges aligned.
+TEST_F(DropDownDateBoxTest, PopupPlacementsMeetTheDrawnBox) {
+    const wxSize screen = wxGetDisplaySize();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "whole screen", wxPoint(0, 0), screen);
+    frame->Show();
+    struct Case {
+        const char* what;
+        wxPoint boxPosition;  // in the frame, which covers the screen
+        bool above;
+        bool rightAligned;
+    };
+    const Case cases[] = {
+        {"below, left edges", {20, 60}, false, false},
+        {"below, right edges", {screen.x - 170, 60}, false, true},
+        {"above, left edges", {20, screen.y - 40}, true, false},
+        {"above, right edges", {screen.x - 170, screen.y - 40}, true, true},
+    };
+    std::vector<DropDownDateBox*> boxes;
+    for (const Case& c : cases) {
+        auto* box = new DropDownDateBox();
+        box->SetText("2024-2-10");
+        ASSERT_TRUE(box->Create(frame, wxID_ANY, c.boxPosition, wxSize(160, 22), kWindowId,
+                                kUnitId));
+        boxes.push_back(box);
+    }
+    PumpFor(300);
+    // Every box as drawn, before any pop-up covers the screen.
+    std::vector<wxRect> drawn;
+    for (DropDownDateBox* box : boxes) {
+        drawn.push_back(DrawnRect(*box));
+        ASSERT_EQ(drawn.back().GetSize(), box->GetSize());
+    }
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.what);
+        boxes[i]->OpenPopup();
+        ASSERT_NE(boxes[i]->Popup(), nullptr);
+        PumpFor(100);
+        const wxRect popup = boxes[i]->Popup()->PopupHolder()->GetScreenRect();
+        EXPECT_EQ(popup.GetSize(), wxSize(365, 262));
+        if (c.above) {
+            EXPECT_EQ(popup.GetBottom() + 1, drawn[i].GetTop());
+        } else {
+            EXPECT_EQ(popup.GetTop(), drawn[i].GetBottom() + 1);
+        }
+        if (c.rightAligned) {
+            EXPECT_EQ(popup.GetRight(), drawn[i].GetRight());
+        } else {
+            EXPECT_EQ(popup.GetLeft(), drawn[i].GetLeft());
+        }
+        boxes[i]->Popup()->ClosePopup(false);
+    }
+    frame->Destroy();
+}
+
+// The drop button toggles: a press opens the pop-up, the next one closes it as a click outside
+// does, putting the opening date back.
+TEST_F(DropDownDateBoxTest, DropButtonOpensAndClosesThePopup) {
+    m_frame->Raise();
+    PumpFor(100);
+    wxUIActionSimulator input;
+    const wxPoint button = m_box->m_dropButton->GetScreenRect().GetPosition() + wxPoint(8, 10);
+    input.MouseMove(button);
+    PumpFor(50);
+    input.MouseClick();
+    PumpFor(300);
+    lunar::CalendarHostDialog* popup = m_box->Popup();
+    ASSERT_NE(popup, nullptr);
+    popup->m_grid.SetDate(2024, 9, 1, false);  // as a selector pick would
+
+    input.MouseMove(button);
+    PumpFor(50);
+    input.MouseClick();
+    PumpFor(300);
+    EXPECT_EQ(m_box->Popup(), nullptr);
+    EXPECT_EQ(EventIndices(), std::vector<std::int32_t>{3});
+    EXPECT_EQ(m_box->GetLabel().utf8_string(), "甲辰年(龙)正月初一 2024-2-10");
+
+    input.MouseClick();  // and the next press opens it again
+    PumpFor(300);
+    EXPECT_NE(m_box->Popup(), nullptr);
 }
 
 TEST_F(DropDownDateBoxTest, EscapeRestoresTheOpeningDate) {
@@ -221,6 +346,66 @@ TEST_F(DropDownDateBoxTest, DisabledBoxPaintsGreyTextAndDisablesItsButton) {
     m_box->Enable();
     EXPECT_TRUE(m_box->m_dropButton->IsEnabled());
     EXPECT_LE(DarkestTextPixel(), textDarkness + 20);
+}
+
+// A pick in the pop-up's own year list, made with the pointer and keys as a user makes it: the
+// list's drop-down menu takes the focus from the pop-up, which stays open, and the grid moves.
+TEST_F(DropDownDateBoxTest, PopupSelectorListIsUsableWithThePopupOpen) {
+    m_frame->Raise();
+    PumpFor(100);
+    m_box->OpenPopup();
+    PumpFor(200);
+    lunar::CalendarHostDialog* popup = m_box->Popup();
+    ASSERT_NE(popup, nullptr);
+    wxChoice* years = popup->YearList();
+    ASSERT_NE(years, nullptr);
+    wxUIActionSimulator input;
+    input.MouseMove(years->GetScreenRect().GetPosition() + wxPoint(20, 8));
+    PumpFor(50);
+    input.MouseClick();
+    PumpFor(400);
+    ASSERT_NE(m_box->Popup(), nullptr) << "the list's menu closed the pop-up";
+    EXPECT_TRUE(g_events.empty());
+    input.Char(WXK_DOWN);
+    PumpFor(100);
+    input.Char(WXK_RETURN);
+    PumpFor(400);
+    ASSERT_NE(m_box->Popup(), nullptr);
+    EXPECT_TRUE(g_events.empty());
+    // Which item the menu's highlight starts on is the toolkit's; the grid follows the pick.
+    ASSERT_NE(years->GetSelection(), 2024 - 1902);
+    EXPECT_EQ(popup->m_grid.m_lunarDate.year, 1902 + years->GetSelection());
+
+    // Esc still closes the pop-up and puts the opening date back.
+    input.Char(WXK_ESCAPE);
+    PumpFor(200);
+    EXPECT_EQ(m_box->Popup(), nullptr);
+    EXPECT_EQ(EventIndices(), std::vector<std::int32_t>{3});
+    EXPECT_EQ(m_box->GetLabel().utf8_string(), "甲辰年(龙)正月初一 2024-2-10");
+}
+
+// The focus going on from an open list menu to another window closes the pop-up once the menu is
+// gone.
+TEST_F(DropDownDateBoxTest, FocusLeavingThroughAListMenuClosesThePopup) {
+    m_frame->Raise();
+    PumpFor(100);
+    m_box->OpenPopup();
+    PumpFor(200);
+    lunar::CalendarHostDialog* popup = m_box->Popup();
+    ASSERT_NE(popup, nullptr);
+    wxChoice* months = popup->MonthList();
+    ASSERT_NE(months, nullptr);
+    wxUIActionSimulator input;
+    input.MouseMove(months->GetScreenRect().GetPosition() + wxPoint(20, 8));
+    PumpFor(50);
+    input.MouseClick();
+    PumpFor(400);
+    ASSERT_NE(m_box->Popup(), nullptr);
+    gtk_combo_box_popdown(GTK_COMBO_BOX(months->GetHandle()));
+    gtk_window_present(GTK_WINDOW(m_frame->GetHandle()));
+    PumpFor(400);
+    EXPECT_EQ(m_box->Popup(), nullptr);
+    EXPECT_EQ(EventIndices(), std::vector<std::int32_t>{3});
 }
 
 TEST_F(DropDownDateBoxTest, BoxGoneWithItsPopupOpen) {

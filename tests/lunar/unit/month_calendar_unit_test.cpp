@@ -5,8 +5,10 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 
+#include <chrono>
 #include <cstring>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "lunar/unit/month_calendar_library.h"
@@ -23,6 +25,15 @@ constexpr rtabi::WindowId kWindowId = 0x52010001;
 constexpr rtabi::UnitId kUnitId = 0x16010009;
 
 std::string Utf8(std::string_view gbk) { return platform::GbkToUtf8(gbk); }
+
+// Lets the toolkit lay out and draw for about `ms` milliseconds.
+void PumpFor(int ms) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+    do {
+        wxTheApp->Yield(true);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    } while (std::chrono::steady_clock::now() < end);
+}
 
 platform::DATE Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
     return platform::MakeDate(year, month, day, hour, minute, second).value();
@@ -319,6 +330,50 @@ TEST_F(MonthCalendarUnitTest, LunarWrites) {
     EXPECT_EQ(ReadText(unit, 7), "闰二月");
     EXPECT_DOUBLE_EQ(StoredDate(unit), Date(2023, 3, 22));
     EXPECT_EQ(EventIndices(), (std::vector<std::int32_t>{2, 2, 2}));
+}
+
+// The selector lists take their items when they come into sight: a unit out of sight leaves them
+// empty, and shows the same lists as a unit in sight once they are asked for.
+TEST_F(MonthCalendarUnitTest, SelectorListsAreFilledWhenTheyAreSeen) {
+    MonthCalendarUnit* seen = CreateSettled();  // at (10, 20) in the 600-pixel frame
+    auto create = RequestOf<rtabi::CreateUnitOperation>(rtabi::kRequestCreateUnit);
+    auto* unseen = dynamic_cast<MonthCalendarUnit*>(
+        create(nullptr, 0, 0, m_frame, 10, 0, 700, 20, 100, 100, kWindowId, kUnitId + 1, 0, 0));
+    ASSERT_NE(unseen, nullptr);
+    PumpFor(300);
+
+    struct Lists {
+        unsigned years;
+        int year;
+        std::string yearText;
+        unsigned months;
+        int month;
+    };
+    const auto held = [](const MonthCalendarUnit& unit) {
+        const wxChoice& years = *unit.m_dialog.m_yearCombo;
+        const wxChoice& months = *unit.m_dialog.m_monthCombo;
+        return Lists{years.GetCount(), years.GetSelection(),
+                     years.GetSelection() >= 0 ? years.GetStringSelection().utf8_string() : "",
+                     months.GetCount(), months.GetSelection()};
+    };
+    const auto expectLists = [&](const MonthCalendarUnit& unit, const Lists& expected) {
+        const Lists lists = held(unit);
+        EXPECT_EQ(lists.years, expected.years);
+        EXPECT_EQ(lists.year, expected.year);
+        EXPECT_EQ(lists.yearText, expected.yearText);
+        EXPECT_EQ(lists.months, expected.months);
+        EXPECT_EQ(lists.month, expected.month);
+    };
+    const Lists lunar2024{146, 2024 - 1902, "甲辰(龙)-2024", 12, 0};
+    expectLists(*seen, lunar2024);
+    EXPECT_EQ(held(*unseen).years, 0u);
+    EXPECT_EQ(held(*unseen).months, 0u);
+    ASSERT_NE(unseen->m_dialog.YearList(), nullptr);
+    expectLists(*unseen, lunar2024);
+
+    WriteInt(seen, 5, 1);
+    PumpFor(300);
+    expectLists(*seen, Lists{146, 2024 - 1902, "公历 2024 年", 12, 1});
 }
 
 TEST_F(MonthCalendarUnitTest, GridModeWrites) {
