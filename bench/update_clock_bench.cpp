@@ -1,15 +1,23 @@
 // One clock update on the loaded start window: the runtime's clock read and split, the captions
 // of the three labels written, the lunar unit's month and day names read. The clock moves one
 // second per call, so every call writes new texts as the timer's calls do.
+// BM_ClockTickWithRepaint is the tick as the user pays for it: the timer's event raised as the
+// timer raises it, then the repaint it causes, until the labels' pixels are drawn; the CPU column
+// is what the widget's process spends. Its label_paints counter says how many labels were painted
+// a tick.
 
 #include <benchmark/benchmark.h>
+#include <wx/app.h>
+#include <wx/window.h>
 
 #include "lunar/unit/calendar_unit_data.h"
 #include "platform/ole_date.h"
 #include "runtime/application.h"
 #include "runtime/commands.h"
+#include "runtime/events.h"
 #include "runtime/libraries.h"
 #include "runtime/runtime.h"
+#include "runtime/windows.h"
 #include "widget/clock_update.h"
 #include "widget/program.h"
 #include "widget/start_window.h"
@@ -44,5 +52,48 @@ void BM_UpdateClock(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations());
 }
 BENCHMARK(BM_UpdateClock)->Unit(benchmark::kMicrosecond);
+
+wxWindow* UnitWindow(rtabi::UnitId unit) {
+    runtime::LoadedUnit* loaded = runtime::FindUnit(widget::kStartWindow, unit);
+    return loaded != nullptr && loaded->unit != nullptr ? loaded->unit->Window() : nullptr;
+}
+
+void BM_ClockTickWithRepaint(benchmark::State& state) {
+    LoadStartWindowOnce();
+    wxWindow* timeLabel = UnitWindow(widget::kTimeLabel);
+    if (timeLabel == nullptr) {
+        state.SkipWithError("the start window has no time label");
+        return;
+    }
+    wxWindow* frame = wxGetTopLevelParent(timeLabel);
+    // The window on screen and its first paint done, so that each tick repaints only what it
+    // changed.
+    for (int i = 0; i < 50 && !frame->IsShownOnScreen(); ++i) {
+        wxTheApp->Yield(true);
+    }
+    frame->Update();
+    wxTheApp->Yield(true);
+
+    std::int64_t paints = 0;
+    const auto count = [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    };
+    const rtabi::UnitId labels[] = {widget::kTimeLabel, widget::kSecondsLabel, widget::kDateLabel};
+    for (const rtabi::UnitId label : labels) {
+        UnitWindow(label)->Bind(wxEVT_PAINT, count);
+    }
+    for (auto _ : state) {
+        g_now += kOneSecond;
+        runtime::RaiseEvent(widget::kStartWindow, widget::kClockTimer, 0);
+        frame->Update();
+    }
+    for (const rtabi::UnitId label : labels) {
+        UnitWindow(label)->Unbind(wxEVT_PAINT, count);
+    }
+    state.counters["label_paints"] =
+        benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_ClockTickWithRepaint)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
