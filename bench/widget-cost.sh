@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The widget's cost next to its peers (bench/peers/), all on one private 800 x 600 Xvfb screen in
-# one run, from a Release build, so that every figure has a peer's figure of the same moment:
-#   widget     the desk clock
+# The widget's cost next to its peers (bench/peers/), all on one private 1400 x 800 Xvfb screen in
+# one run, side by side so that none covers another, from a Release build, so that every figure has a peer's figure of the same moment:
+#   widget     the desk clock (it centres itself on the screen)
 #   (a) frame  a minimal wx frame with a label and a 1 s timer
 #   (b) ctrl   the same frame with a wxAnimationCtrl playing the widget's GIF scaled to 78 x 78
 #   (c) xlib   plain Xlib: the same 71 frames of 78 x 78 as server-side pixmaps, XCopyArea at the
@@ -38,15 +38,15 @@ if [[ -z ${WIDGET_COST_ON_XVFB:-} ]]; then
     # Each frame composed, put on the face colour and scaled to the picture box's size.
     convert "$source" -coalesce -background '#DFE6F0' -alpha remove -alpha off -resize '78x78!' "$gif"
   fi
-  WIDGET_COST_ON_XVFB=1 exec bash scripts/with-xvfb.sh -s 800x600 bash "$0" "$build"
+  WIDGET_COST_ON_XVFB=1 exec bash scripts/with-xvfb.sh -s 1400x800 bash "$0" "$build"
 fi
 
 names=(widget "(a) frame" "(b) ctrl" "(c) xlib")
 commands=(
   "$build/widget/deskclock"
-  "$build/bench/peers/bare_frame_peer"
-  "$build/bench/peers/animation_ctrl_peer $gif"
-  "$build/bench/peers/xlib_animation_peer $gif"
+  "$build/bench/peers/bare_frame_peer --at 0,0"
+  "$build/bench/peers/animation_ctrl_peer --at 0,420 $gif"
+  "$build/bench/peers/xlib_animation_peer --at 1000,0 $gif"
 )
 map_time="$build/bench/widget_map_time"
 

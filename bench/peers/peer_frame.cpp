@@ -1,8 +1,8 @@
 // A plain wx frame of the widget's size with one label that a 1 s timer rewrites with the time of
 // day; built with PEER_WITH_ANIMATION it also plays the GIF named on the command line in a
 // wxAnimationCtrl. The widget's peers in bench/widget-cost.sh.
-//   bare_frame_peer
-//   animation_ctrl_peer GIF
+//   bare_frame_peer [--at X,Y]
+//   animation_ctrl_peer [--at X,Y] GIF
 
 #include <wx/animate.h>
 #include <wx/app.h>
@@ -48,9 +48,15 @@ public:
     bool OnInit() override
     {
         auto* frame = new PeerFrame;
-#if defined(PEER_WITH_ANIMATION)
-        if (argc < 2 || !frame->Play(argv[1])) {
-            std::fprintf(stderr, "usage: animation_ctrl_peer GIF (a GIF the control can play)\n");
+        int first = 1, x = 0, y = 0;
+        if (argc > 2 && argv[1] == "--at" && std::sscanf(argv[2].utf8_str(), "%d,%d", &x, &y) == 2)
+            first = 3;
+        frame->Move(x, y);
+#if !defined(PEER_WITH_ANIMATION)
+        (void)first;  // takes no picture
+#else
+        if (argc <= first || !frame->Play(argv[first])) {
+            std::fprintf(stderr, "usage: animation_ctrl_peer [--at X,Y] GIF (a GIF the control can play)\n");
             return false;
         }
 #endif

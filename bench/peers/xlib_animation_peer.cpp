@@ -2,7 +2,7 @@
 // GIF's composed frames at the GIF's own delays, each frame kept as a server-side pixmap and put
 // on screen with one XCopyArea. Each frame is scheduled from the time it was due, so the loop
 // keeps the GIF's own rate. A peer of the widget in bench/widget-cost.sh.
-//   xlib_animation_peer GIF
+//   xlib_animation_peer [--at X,Y] GIF
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
@@ -81,10 +81,12 @@ bool ComposeFrames(const char* path, int& width, int& height, std::vector<Frame>
 
 int main(int argc, char** argv)
 {
-    int width = 0, height = 0;
+    int width = 0, height = 0, left = 0, top = 0, first = 1;
+    if (argc > 2 && std::strcmp(argv[1], "--at") == 0 && std::sscanf(argv[2], "%d,%d", &left, &top) == 2)
+        first = 3;
     std::vector<Frame> frames;
-    if (argc < 2 || !ComposeFrames(argv[1], width, height, frames)) {
-        std::fprintf(stderr, "usage: xlib_animation_peer GIF (a GIF giflib can read)\n");
+    if (argc <= first || !ComposeFrames(argv[first], width, height, frames)) {
+        std::fprintf(stderr, "usage: xlib_animation_peer [--at X,Y] GIF (a GIF giflib can read)\n");
         return 2;
     }
     Display* display = XOpenDisplay(nullptr);
@@ -99,7 +101,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "needs a true-colour screen of 24 bits or more\n");
         return 2;
     }
-    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), 0, 0, kWindowWidth,
+    const Window window = XCreateSimpleWindow(display, RootWindow(display, screen), left, top, kWindowWidth,
                                               kWindowHeight, 0, 0, kFace);
     XSelectInput(display, window, ExposureMask);
     // The process id, by which the benchmark finds the window among its peers'.
