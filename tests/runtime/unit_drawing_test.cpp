@@ -6,6 +6,8 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -221,6 +223,55 @@ TEST_F(UnitDrawing, AnimatedPictureAdvancesByItsDelaysAndStartsAgain)
     // Play animation off: the timer stops and the frame stays.
     box->SetAnimate(false);
     EXPECT_FALSE(box->Animating());
+}
+
+TEST_F(UnitDrawing, EachFrameFallsDueAtTheSumOfTheDelaysBeforeIt)
+{
+    using std::chrono::milliseconds;
+    using Time = std::chrono::steady_clock::time_point;
+    // Frames of 30, 20 and 50 ms.
+    testing::GifSpec spec{.width = 4, .height = 2, .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}},
+                          .looping = true, .loopCount = 0, .frames = {}};
+    for (const int hundredths : {3, 2, 5}) {
+        testing::GifFrameSpec frame;
+        frame.width = 4;
+        frame.height = 2;
+        frame.indices.assign(8, 1);
+        frame.delayHundredths = hundredths;
+        spec.frames.push_back(frame);
+    }
+    const milliseconds delays[] = {milliseconds(30), milliseconds(20), milliseconds(50)};
+
+    auto* box = new PictureBoxWindow(m_frame, {0, 0}, {4, 2});
+    // The test's clock, from 0; shared with the box, which may outlive this scope until the frame goes.
+    const auto now = std::make_shared<Time>();
+    box->SetFrameClock([now] { return *now; });
+    box->SetAnimate(true);
+    box->SetPicture(testing::MakeGif(spec), 0);
+    milliseconds due = delays[0];
+    EXPECT_EQ(box->NextFrameDue(), Time(due));
+    EXPECT_EQ(box->FrameTimerWait(), delays[0]);
+
+    // How late the frame timer fires after each frame's due moment: on time, a little, nearly a
+    // whole delay, and later than the frame after it was due (that one then comes at once).
+    const milliseconds lateness[] = {milliseconds(0), milliseconds(4), milliseconds(19), milliseconds(1),
+                                     milliseconds(45), milliseconds(0), milliseconds(7)};
+    for (std::size_t n = 1; n <= std::size(lateness); ++n) {
+        SCOPED_TRACE("frame step " + std::to_string(n));
+        *now = Time(due + lateness[n - 1]);
+        box->Advance();  // as the frame timer does when it fires
+        EXPECT_EQ(box->FrameIndex(), n % 3);
+        due += delays[n % 3];
+        EXPECT_EQ(box->NextFrameDue(), Time(due));
+        EXPECT_EQ(box->FrameTimerWait(), std::max(milliseconds(0), due - (due - delays[n % 3] + lateness[n - 1])));
+    }
+
+    // After a stall longer than a whole loop the schedule starts again from the present.
+    *now = Time(due + std::chrono::seconds(10));
+    box->Advance();
+    EXPECT_EQ(box->NextFrameDue(), *now + delays[box->FrameIndex()]);
+    EXPECT_EQ(box->FrameTimerWait(), delays[box->FrameIndex()]);
+    box->SetAnimate(false);
 }
 
 TEST_F(UnitDrawing, AnimationFramesComeBackPixelForPixel)
