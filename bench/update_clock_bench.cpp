@@ -2,12 +2,16 @@
 // of the three labels written, the lunar unit's month and day names read. The clock moves one
 // second per call, so every call writes new texts as the timer's calls do.
 // BM_ClockTickWithRepaint is the tick as the user pays for it: the timer's event raised as the
-// timer raises it, then the repaint it causes, until the labels' pixels are drawn; the CPU column
+// timer raises it, then the event loop, waiting as the widget's loop waits, until the repaint it
+// causes has drawn the labels' pixels (the animation and the clock's own timer stand still); the
+// CPU column
 // is what the widget's process spends. Its label_paints counter says how many labels were painted
 // a tick.
 
 #include <benchmark/benchmark.h>
+
 #include <wx/app.h>
+#include <wx/evtloop.h>
 #include <wx/window.h>
 
 #include "lunar/unit/calendar_unit_data.h"
@@ -74,11 +78,24 @@ void BM_ClockTickWithRepaint(benchmark::State& state) {
     frame->Update();
     wxTheApp->Yield(true);
 
+
+    // Only the bench's ticks are measured: the picture box's animation and the clock's own timer
+    // stand still.
+    runtime::WriteUnitProperty(widget::kStartWindow, widget::kPictureBox, 12, -1, runtime::BoolValue(false));
+    runtime::WriteUnitProperty(widget::kStartWindow, widget::kClockTimer, 8, -1, runtime::IntValue(0));
+    wxEventLoop loop;
+    wxEventLoopActivator active(&loop);
     std::int64_t paints = 0;
+    std::int64_t secondsPaints = 0;
     const auto count = [&paints](wxPaintEvent& event) {
         ++paints;
         event.Skip();
     };
+    const auto countSeconds = [&secondsPaints](wxPaintEvent& event) {
+        ++secondsPaints;
+        event.Skip();
+    };
+    UnitWindow(widget::kSecondsLabel)->Bind(wxEVT_PAINT, countSeconds);
     const rtabi::UnitId labels[] = {widget::kTimeLabel, widget::kSecondsLabel, widget::kDateLabel};
     for (const rtabi::UnitId label : labels) {
         UnitWindow(label)->Bind(wxEVT_PAINT, count);
@@ -86,8 +103,20 @@ void BM_ClockTickWithRepaint(benchmark::State& state) {
     for (auto _ : state) {
         g_now += kOneSecond;
         runtime::RaiseEvent(widget::kStartWindow, widget::kClockTimer, 0);
-        frame->Update();
+        // The event loop as it runs after a tick: the calls the tick queued, then the toolkit's
+        // next frame, which repaints what changed; the seconds change with every tick.
+        // Dispatch waits for the next event without spinning, as the widget's own loop does.
+        const std::int64_t before = secondsPaints;
+        wxTheApp->ProcessPendingEvents();
+        for (int i = 0; i < 100 && secondsPaints == before; ++i) {
+            loop.Dispatch();
+        }
+        if (secondsPaints == before) {
+            state.SkipWithError("the seconds label was not repainted");
+            break;
+        }
     }
+    UnitWindow(widget::kSecondsLabel)->Unbind(wxEVT_PAINT, countSeconds);
     for (const rtabi::UnitId label : labels) {
         UnitWindow(label)->Unbind(wxEVT_PAINT, count);
     }

@@ -14,6 +14,7 @@
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
 
+#include <algorithm>
 #include <bit>
 #include <vector>
 
@@ -113,6 +114,35 @@ public:
     }
 
     std::size_t FrameCount() const override { return m_pixmaps.size(); }
+
+    bool ReadFrame(std::size_t index, std::span<std::uint8_t> rgb, int width, int height) const override
+    {
+        width = std::min(width, m_size.x);
+        height = std::min(height, m_size.y);
+        if (index >= m_pixmaps.size() || width <= 0 || height <= 0 ||
+            rgb.size() < static_cast<std::size_t>(width) * height * 3)
+            return false;
+        gdk_x11_display_error_trap_push(m_gdkDisplay);
+        XImage* image = XGetImage(m_display, m_pixmaps[index], 0, 0, static_cast<unsigned>(width),
+                                  static_cast<unsigned>(height), AllPlanes, ZPixmap);
+        gdk_x11_display_error_trap_pop_ignored(m_gdkDisplay);
+        if (image == nullptr)
+            return false;
+        const auto channel = [](unsigned long pixel, unsigned long mask) {
+            const unsigned long top = mask >> std::countr_zero(mask);
+            return static_cast<std::uint8_t>((((pixel & mask) >> std::countr_zero(mask)) * 255 + top / 2) / top);
+        };
+        std::uint8_t* out = rgb.data();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x, out += 3) {
+                const unsigned long pixel = XGetPixel(image, x, y);
+                out[0] = channel(pixel, m_visual->red_mask);
+                out[1] = channel(pixel, m_visual->green_mask);
+                out[2] = channel(pixel, m_visual->blue_mask);
+            }
+        XDestroyImage(image);
+        return true;
+    }
 
     void Show(std::size_t index) override
     {

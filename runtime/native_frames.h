@@ -29,6 +29,9 @@ public:
     // False when the server could not take it.
     virtual bool AddFrame(std::span<const std::uint8_t> rgb, int width, int height, wxColour background) = 0;
     virtual std::size_t FrameCount() const = 0;
+    // Reads the top-left width x height pixels of frame `index` back into `rgb` (3 bytes a pixel,
+    // row by row): one round trip to the server, for the rare drawing of a frame through wx.
+    virtual bool ReadFrame(std::size_t index, std::span<std::uint8_t> rgb, int width, int height) const = 0;
     // Puts frame `index` on screen; the native window follows the wx window's place, size and
     // visibility first.
     virtual void Show(std::size_t index) = 0;

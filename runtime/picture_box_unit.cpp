@@ -1,5 +1,7 @@
 #include "runtime/picture_box_unit.h"
 
+#include <malloc.h>
+
 #include <wx/dcclient.h>
 #include <wx/image.h>
 #include <wx/rawbmp.h>
@@ -177,7 +179,7 @@ void PictureBoxWindow::SetBackColour(wxColour colour)
     if (const auto bytes = PictureBytes(); !bytes.empty()) {
         const std::size_t shown = m_frame;
         Decode(bytes);
-        if (shown < m_packed.size()) {
+        if (shown < m_picture.frames.size()) {
             m_frame = shown;
             ShowFrame();
         }
@@ -236,9 +238,11 @@ void PictureBoxWindow::Decode(std::span<const std::uint8_t> bytes)
 
 bool PictureBoxWindow::UnpackFrame(std::size_t index) const
 {
+    m_unpacked.resize(static_cast<std::size_t>(m_picture.width) * static_cast<std::size_t>(m_picture.height) * 3);
+    if (m_packed.empty() && ShowsNativeFrames())
+        return m_native->ReadFrame(index, m_unpacked, m_picture.width, m_picture.height);
     if (index >= m_packed.size() || m_packed[index].empty())
         return false;
-    m_unpacked.resize(static_cast<std::size_t>(m_picture.width) * static_cast<std::size_t>(m_picture.height) * 3);
     return UnpackRgb(m_packed[index], m_unpacked);
 }
 
@@ -296,8 +300,19 @@ bool PictureBoxWindow::UploadNativeFrames()
 {
     m_native->ClearFrames();
     for (std::size_t i = 0; i < m_packed.size(); ++i)
-        if (!UnpackFrame(i) || !m_native->AddFrame(m_unpacked, m_picture.width, m_picture.height, m_colour))
+        if (!UnpackFrame(i) || !m_native->AddFrame(m_unpacked, m_picture.width, m_picture.height, m_colour)) {
+            m_native->ClearFrames();
             return false;
+        }
+    // The server holds the frames now; the box keeps no copy of its own, and the pages of the
+    // freed frames and of the decoding before them, which lie between live blocks where the heap
+    // cannot shrink by itself, go back to the system.
+    if (m_native->FrameCount() > 0) {
+        std::vector<std::vector<std::uint8_t>>().swap(m_packed);
+        std::vector<std::uint8_t>().swap(m_unpacked);
+        malloc_trim(0);
+    }
+    m_uploadedSize = GetClientSize();
     m_native->Show(m_frame);
     return true;
 }
@@ -366,12 +381,12 @@ void PictureBoxWindow::OnPaint(wxPaintEvent&)
 
 void PictureBoxWindow::OnSize(wxSizeEvent& event)
 {
-    if (m_mode == 1 && GetClientSize() != wxSize(m_picture.width, m_picture.height)) {
+    // Stretched frames are made anew at the new size; frames on the server are made anew at any
+    // new size, the server's pixmaps being the box's size.
+    const bool stretchedToAnotherSize = m_mode == 1 && GetClientSize() != wxSize(m_picture.width, m_picture.height);
+    if (stretchedToAnotherSize || (ShowsNativeFrames() && GetClientSize() != m_uploadedSize)) {
         if (const auto bytes = PictureBytes(); !bytes.empty())
             Decode(bytes);
-    } else if (m_native && !UploadNativeFrames()) {
-        m_native.reset();
-        Refresh();
     }
     event.Skip();
 }

@@ -104,7 +104,8 @@ private:
     std::int32_t m_mode = 0;
     bool m_animate = false;
     Picture m_picture;  // frame sizes and delays; the pixels live on in m_packed
-    // Each frame as drawn over the background colour: 24-bit RGB rows, run-length packed.
+    // Each frame as drawn over the background colour: 24-bit RGB rows, run-length packed; empty
+    // once the frames are held by the display server (m_native).
     std::vector<std::vector<std::uint8_t>> m_packed;
     mutable std::vector<std::uint8_t> m_unpacked;  // one frame's RGB rows
     mutable wxBitmap m_shown;                      // frame m_shownFrame, ready to draw
@@ -113,6 +114,7 @@ private:
     FrameClock m_clock;
     std::chrono::steady_clock::time_point m_due{};  // when the frame after m_frame is due
     std::unique_ptr<NativeFrames> m_native;
+    wxSize m_uploadedSize;  // the box's size when the server's frames were made
     FrameTimer m_timer;
 };
 

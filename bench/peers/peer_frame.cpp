@@ -12,6 +12,7 @@
 #include <wx/timer.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -69,6 +70,9 @@ public:
 
 int main(int argc, char** argv)
 {
+    // As the widget does: nothing here draws with OpenGL, so the toolkit is not to probe for it
+    // (which maps a software renderer's megabytes).
+    setenv("GDK_GL", "disable", 0);
     wxApp::SetInstance(new PeerApp);
     return wxEntry(argc, argv);
 }

@@ -150,6 +150,45 @@ TEST_F(UnitDrawing, WrappedLabelBreaksLinesFromTheTop)
     EXPECT_EQ(DarkRowBands(Drawn(*label)).size(), 1u);
 }
 
+TEST_F(UnitDrawing, LabelDrawsEachLookAsAFreshLabelWouldAfterAnyLookBefore)
+{
+    // One label goes through the looks in turn, each drawn after the one before; every drawing
+    // must equal that of a new label given only that look, at the same size.
+    const auto bigger = [](LabelLook look) {
+        look.font = FontFromLogFont(LogFont{.height = -30}.Face("WenQuanYi Micro Hei"));
+        return look;
+    };
+    const struct {
+        const char* what;
+        LabelLook look;
+        wxSize size;
+    } steps[] = {
+        {"centred", LookOf("12", 1, 1, false), {60, 40}},
+        {"another caption", LookOf("59", 1, 1, false), {60, 40}},
+        {"the first caption again", LookOf("12", 1, 1, false), {60, 40}},
+        {"right-aligned", LookOf("12", 2, 1, false), {60, 40}},
+        {"at the bottom", LookOf("12", 2, 2, false), {60, 40}},
+        {"a bigger font", bigger(LookOf("12", 2, 2, false)), {60, 40}},
+        {"wider", bigger(LookOf("12", 2, 2, false)), {90, 40}},
+        {"wrapped", LookOf("WWW WWW", 1, 0, true), {60, 60}},
+        {"wrapped, narrower", LookOf("WWW WWW", 1, 0, true), {40, 60}},
+    };
+    auto* label = new LabelWindow(m_frame, {0, 0}, {60, 40});
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        label->SetSize(step.size);
+        label->SetLook(step.look);
+        auto* fresh = new LabelWindow(m_frame, {0, 100}, step.size);
+        fresh->SetLook(step.look);
+        const wxImage drawn = Drawn(*label), expected = Drawn(*fresh);
+        ASSERT_EQ(drawn.GetSize(), expected.GetSize());
+        EXPECT_TRUE(std::equal(drawn.GetData(), drawn.GetData() + drawn.GetWidth() * drawn.GetHeight() * 3,
+                               expected.GetData()));
+        EXPECT_TRUE(DarkBox(drawn));
+        fresh->Destroy();
+    }
+}
+
 TEST(WrapCaption, BreaksAtLineEndsSpacesCjkAndInsideTooLongWords)
 {
     // Every character is 10 pixels wide.

@@ -420,6 +420,35 @@ TEST_F(LoadedTemplate, PressesMoveTheWindowExceptOnTheImageButtonWhichClicks)
     EXPECT_EQ(m_frame->GetScreenPosition(), moved);
 }
 
+TEST_F(LoadedTemplate, LabelRepaintsOnlyWhenItsLookOnScreenChanges)
+{
+    wxWindow* label = UnitWindow(kLabel);
+    int paints = 0;
+    label->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    const std::string other = platform::Utf8ToGbk("23:59");
+    const struct {
+        const char* what;
+        std::vector<const char*> captions;  // written one after another, with no loop between
+        bool repainted;
+    } cases[] = {
+        {"the same caption again", {kCaption.c_str()}, false},
+        {"another caption and back", {other.c_str(), kCaption.c_str()}, false},
+        {"another caption", {other.c_str()}, true},
+        {"the first caption back", {kCaption.c_str()}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        paints = 0;
+        for (const char* caption : c.captions)
+            WriteUnitProperty(kWindow, kLabel, 8, -1, TextValue(caption));
+        testing::PumpFor(100);
+        EXPECT_EQ(paints > 0, c.repainted);
+    }
+}
+
 TEST_F(LoadedTemplate, PictureBoxFramesReachTheScreenAndPressesOnItStillMoveTheWindow)
 {
     auto* box = dynamic_cast<PictureBoxWindow*>(UnitWindow(kPictureBox));
@@ -450,6 +479,15 @@ TEST_F(LoadedTemplate, PictureBoxFramesReachTheScreenAndPressesOnItStillMoveTheW
         SCOPED_TRACE("frame " + std::to_string(box->FrameIndex()));
         EXPECT_EQ(ScreenColourAt(centre), colours[box->FrameIndex()]);
         EXPECT_EQ(ScreenColourAt(corner), colours[box->FrameIndex()]);
+        // Drawn through wx, the frame comes back from the server as it is shown.
+        wxBitmap drawn(78, 78, 24);
+        {
+            wxMemoryDC dc(drawn);
+            box->Draw(dc);
+        }
+        const wxImage image = drawn.ConvertToImage();
+        EXPECT_EQ(wxColour(image.GetRed(77, 77), image.GetGreen(77, 77), image.GetBlue(77, 77)),
+                  colours[box->FrameIndex()]);
         box->Advance();
     }
     // A repaint of the whole window leaves the frame on top of it.
