@@ -202,8 +202,27 @@ void LabelWindow::SetLook(const LabelLook& look)
     CallAfter([this] {
         m_refreshPending = false;
         if (!m_paintedLook || *m_paintedLook != m_look)
-            Refresh();
+            RefreshUncovered();
     });
+}
+
+void LabelWindow::RefreshUncovered()
+{
+    // Siblings that joined the parent after this label lie on top of it; what they cover is not
+    // seen, and repainting it would repaint them too.
+    wxRegion uncovered(wxRect(wxPoint(0, 0), GetClientSize()));
+    if (const wxWindow* parent = GetParent()) {
+        const wxWindowList& siblings = parent->GetChildren();
+        auto it = siblings.Find(this);
+        if (it != nullptr)
+            for (it = it->GetNext(); it != nullptr; it = it->GetNext()) {
+                const wxWindow* sibling = it->GetData();
+                if (sibling->IsShown() && !sibling->IsTopLevel())
+                    uncovered.Subtract(wxRect(sibling->GetPosition() - GetPosition(), sibling->GetSize()));
+            }
+    }
+    for (wxRegionIterator rect(uncovered); rect; ++rect)
+        RefreshRect(rect.GetRect(), false);
 }
 
 const LabelWindow::Layout& LabelWindow::LaidOut(wxDC& dc, wxSize size) const

@@ -79,6 +79,7 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void RefreshUncovered();  // the part of the label no sibling on top of it covers
     struct Line {
         wxString text;
         wxPoint at;

@@ -447,6 +447,19 @@ TEST_F(LoadedTemplate, LabelRepaintsOnlyWhenItsLookOnScreenChanges)
         testing::PumpFor(100);
         EXPECT_EQ(paints > 0, c.repainted);
     }
+
+    // A new caption of the label below it repaints that label, but not the part the label on
+    // top covers, so the one on top is not repainted with it.
+    int lowerPaints = 0;
+    UnitWindow(kLowerLabel)->Bind(wxEVT_PAINT, [&lowerPaints](wxPaintEvent& event) {
+        ++lowerPaints;
+        event.Skip();
+    });
+    paints = 0;
+    WriteUnitProperty(kWindow, kLowerLabel, 8, -1, TextValue("59"));
+    testing::PumpFor(100);
+    EXPECT_GT(lowerPaints, 0);
+    EXPECT_EQ(paints, 0);
 }
 
 TEST_F(LoadedTemplate, PictureBoxFramesReachTheScreenAndPressesOnItStillMoveTheWindow)
