@@ -94,6 +94,10 @@ void InstallGuiRuntime()
     RegisterUnitType(kImageButtonUnitType, ImageButtonUnitType());
     RegisterWindowCommands();
     SetRuntimeErrorHook(&ShowRuntimeError);
+    // No window of the runtime handles idle or update-UI events: they go only to windows that ask
+    // for them.
+    wxIdleEvent::SetMode(wxIDLE_PROCESS_SPECIFIED);
+    wxUpdateUIEvent::SetMode(wxUPDATE_UI_PROCESS_SPECIFIED);
 }
 
 void RunMessageLoop()

@@ -1,6 +1,7 @@
 #include "runtime/units/label_unit.h"
 
 #include <wx/dcbuffer.h>
+#include <wx/graphics.h>
 #include <wx/settings.h>
 
 #include <array>
@@ -191,8 +192,77 @@ LabelWindow::LabelWindow(wxWindow* parent, wxPoint position, wxSize size)
 
 void LabelWindow::SetLook(const LabelLook& look)
 {
+    if (look == m_look)
+        return;
     m_look = look;
-    Refresh();
+    // Whether the screen must change is decided once the writes of the moment are done: a
+    // caption written and then written back as it was on screen repaints nothing.
+    if (m_refreshPending)
+        return;
+    m_refreshPending = true;
+    CallAfter([this] {
+        m_refreshPending = false;
+        if (!m_paintedLook || *m_paintedLook != m_look)
+            RefreshUncovered();
+    });
+}
+
+void LabelWindow::RefreshUncovered()
+{
+    // Siblings that joined the parent after this label lie on top of it; what they cover is not
+    // seen, and repainting it would repaint them too.
+    wxRegion uncovered(wxRect(wxPoint(0, 0), GetClientSize()));
+    if (const wxWindow* parent = GetParent()) {
+        const wxWindowList& siblings = parent->GetChildren();
+        auto it = siblings.Find(this);
+        if (it != nullptr)
+            for (it = it->GetNext(); it != nullptr; it = it->GetNext()) {
+                const wxWindow* sibling = it->GetData();
+                if (sibling->IsShown() && !sibling->IsTopLevel())
+                    uncovered.Subtract(wxRect(sibling->GetPosition() - GetPosition(), sibling->GetSize()));
+            }
+    }
+    for (wxRegionIterator rect(uncovered); rect; ++rect)
+        RefreshRect(rect.GetRect(), false);
+}
+
+const LabelWindow::Layout& LabelWindow::LaidOut(wxDC& dc, wxSize size) const
+{
+    LabelLook key = m_look;
+    key.caption.clear();
+    key.textColour = key.backColour = wxColour();
+    if (!(key == m_layoutLook) || size != m_layoutSize || m_layouts.size() >= kCachedLayouts) {
+        m_layouts.clear();
+        m_layoutLook = key;
+        m_layoutSize = size;
+    }
+    if (const auto found = m_layouts.find(m_look.caption); found != m_layouts.end())
+        return found->second;
+
+    Layout& lines = m_layouts[m_look.caption];
+    if (m_look.wordWrap) {
+        const int lineHeight = dc.GetCharHeight();
+        const auto measure = [&](const wxString& text) { return dc.GetTextExtent(text).x; };
+        int y = 0;
+        for (const wxString& line : WrapCaption(m_look.caption, size.x, measure)) {
+            if (y >= size.y)
+                break;
+            lines.push_back({line, {AlignedX(m_look.horizontal, size.x, measure(line)), y}});
+            y += lineHeight;
+        }
+        return lines;
+    }
+    wxString line = m_look.caption;
+    line.Replace("\r", "");
+    line.Replace("\n", "");
+    const wxSize extent = dc.GetTextExtent(line);
+    int y = 0;
+    if (m_look.vertical == 1)
+        y = (size.y - extent.y) / 2;
+    else if (m_look.vertical == 2)
+        y = size.y - extent.y;
+    lines.push_back({line, {AlignedX(m_look.horizontal, size.x, extent.x), y}});
+    return lines;
 }
 
 void LabelWindow::Draw(wxDC& dc) const
@@ -207,27 +277,14 @@ void LabelWindow::Draw(wxDC& dc) const
     dc.SetTextForeground(m_look.textColour);
     dc.SetBackgroundMode(wxBRUSHSTYLE_TRANSPARENT);
     dc.SetClippingRegion(0, 0, size.x, size.y);
-    const int lineHeight = dc.GetCharHeight();
-    if (m_look.wordWrap) {
-        const auto measure = [&](const wxString& text) { return dc.GetTextExtent(text).x; };
-        int y = 0;
-        for (const wxString& line : WrapCaption(m_look.caption, size.x, measure)) {
-            if (y >= size.y)
-                break;
-            dc.DrawText(line, AlignedX(m_look.horizontal, size.x, measure(line)), y);
-            y += lineHeight;
-        }
-    } else {
-        wxString line = m_look.caption;
-        line.Replace("\r", "");
-        line.Replace("\n", "");
-        const wxSize extent = dc.GetTextExtent(line);
-        int y = 0;
-        if (m_look.vertical == 1)
-            y = (size.y - extent.y) / 2;
-        else if (m_look.vertical == 2)
-            y = size.y - extent.y;
-        dc.DrawText(line, AlignedX(m_look.horizontal, size.x, extent.x), y);
+    // Through the DC's graphics context where it has one: the DC's own DrawText measures every
+    // text again for its bounding box, which nothing here reads.
+    wxGraphicsContext* gc = dc.GetGraphicsContext();
+    for (const Line& line : LaidOut(dc, size)) {
+        if (gc != nullptr)
+            gc->DrawText(line.text, line.at.x, line.at.y);
+        else
+            dc.DrawText(line.text, line.at);
     }
     dc.DestroyClippingRegion();
 }
@@ -236,6 +293,7 @@ void LabelWindow::OnPaint(wxPaintEvent&)
 {
     wxAutoBufferedPaintDC dc(this);
     Draw(dc);
+    m_paintedLook = m_look;
 }
 
 void LabelWindow::OnLeftDown(wxMouseEvent& event)

@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
+#include <unordered_map>
 #include <vector>
 
 #include "abi/values.h"
@@ -55,8 +57,15 @@ struct LabelLook {
     int horizontal = 0;
     int vertical = 0;
     bool wordWrap = false;
+
+    bool operator==(const LabelLook&) const = default;
 };
 
+// A label repaints only when its look differs from the one on screen once the writes of the
+// moment are done (a caption written again as it was, or written and written back, costs nothing
+// on screen), and it lays its caption out once per look and size: a repaint draws the lines it
+// kept without measuring text again. The layouts of the last few captions are kept too, so that
+// a label that cycles through a few texts (the seconds of a clock) measures each only once.
 class LabelWindow final : public wxWindow {
 public:
     LabelWindow(wxWindow* parent, wxPoint position, wxSize size);
@@ -70,8 +79,24 @@ public:
 private:
     void OnPaint(wxPaintEvent& event);
     void OnLeftDown(wxMouseEvent& event);
+    void RefreshUncovered();  // the part of the label no sibling on top of it covers
+    struct Line {
+        wxString text;
+        wxPoint at;
+    };
+    using Layout = std::vector<Line>;
+    // The layout of m_look's caption at `size`, from the cache or measured into it.
+    const Layout& LaidOut(wxDC& dc, wxSize size) const;
 
     LabelLook m_look;
+    std::optional<LabelLook> m_paintedLook;  // the look last painted on screen
+    bool m_refreshPending = false;
+    // Layouts by caption, all for m_layoutLook's font and alignments at m_layoutSize; cleared
+    // when any of those changes, and when it holds kCachedLayouts captions.
+    static constexpr std::size_t kCachedLayouts = 64;
+    mutable std::unordered_map<wxString, Layout> m_layouts;
+    mutable LabelLook m_layoutLook;
+    mutable wxSize m_layoutSize;
 };
 
 UnitType& LabelUnitType();

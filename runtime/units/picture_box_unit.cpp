@@ -1,16 +1,17 @@
 #include "runtime/units/picture_box_unit.h"
 
-#include <wx/dcbuffer.h>
-#include <wx/dcmemory.h>
+#include <malloc.h>
+
+#include <wx/dcclient.h>
 #include <wx/image.h>
+#include <wx/rawbmp.h>
 #include <wx/settings.h>
 #include <wx/weakref.h>
-
-#include <cairo.h>
 
 #include <array>
 #include <cstring>
 
+#include "runtime/x11/native_frames.h"
 #include "runtime/units/builtin_unit.h"
 #include "runtime/units/display_values.h"
 #include "runtime/units/window_unit.h"
@@ -146,14 +147,29 @@ std::unique_ptr<Unit> CreatePictureBoxUnit(const UnitCreation& creation)
 PictureBoxWindow::PictureBoxWindow(wxWindow* parent, wxPoint position, wxSize size)
     : wxWindow(parent, wxID_ANY, position, size, wxBORDER_NONE | wxFULL_REPAINT_ON_RESIZE),
       m_colour(wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE)),
+      m_clock([] { return std::chrono::steady_clock::now(); }),
       m_timer(*this)
 {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFixedAttributes(*this);
     Bind(wxEVT_PAINT, &PictureBoxWindow::OnPaint, this);
     Bind(wxEVT_SIZE, &PictureBoxWindow::OnSize, this);
+    Bind(wxEVT_MOVE, &PictureBoxWindow::OnPlaceChanged, this);
+    Bind(wxEVT_SHOW, &PictureBoxWindow::OnPlaceChanged, this);
     Bind(wxEVT_LEFT_DOWN, &PictureBoxWindow::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &PictureBoxWindow::OnLeftDown, this);
+}
+
+PictureBoxWindow::~PictureBoxWindow() = default;
+
+void PictureBoxWindow::SetFrameClock(FrameClock clock)
+{
+    m_clock = std::move(clock);
+}
+
+bool PictureBoxWindow::ShowsNativeFrames() const
+{
+    return m_native != nullptr && m_native->FrameCount() > 0;
 }
 
 void PictureBoxWindow::SetBackColour(wxColour colour)
@@ -163,7 +179,7 @@ void PictureBoxWindow::SetBackColour(wxColour colour)
     if (const auto bytes = PictureBytes(); !bytes.empty()) {
         const std::size_t shown = m_frame;
         Decode(bytes);
-        if (shown < m_packed.size()) {
+        if (shown < m_picture.frames.size()) {
             m_frame = shown;
             ShowFrame();
         }
@@ -202,7 +218,7 @@ void PictureBoxWindow::Decode(std::span<const std::uint8_t> bytes)
     const wxSize size = GetClientSize();
     m_picture = m_mode == 1 ? DecodePictureScaled(bytes, size.x, size.y) : DecodePicture(bytes);
     // Each frame is blended over the background colour once and kept only as drawn, packed: its
-    // pixels go, and only the frame on show is a bitmap, unpacked when the frame comes up.
+    // pixels go, and a frame is unpacked only when it is drawn through wx or sent to the server.
     m_packed.clear();
     m_packed.reserve(m_picture.frames.size());
     for (PictureFrame& frame : m_picture.frames) {
@@ -212,59 +228,103 @@ void PictureBoxWindow::Decode(std::span<const std::uint8_t> bytes)
         std::vector<std::uint8_t>().swap(frame.pixels);  // its memory goes too, not only its size
     }
     m_frame = 0;
+    m_shownFrame = static_cast<std::size_t>(-1);
+    if (m_native && !UploadNativeFrames())
+        m_native.reset();
     ShowFrame();
     Restart();
     Refresh();
 }
 
-void PictureBoxWindow::ShowFrame()
+bool PictureBoxWindow::UnpackFrame(std::size_t index) const
 {
+    m_unpacked.resize(static_cast<std::size_t>(m_picture.width) * static_cast<std::size_t>(m_picture.height) * 3);
+    if (m_packed.empty() && ShowsNativeFrames())
+        return m_native->ReadFrame(index, m_unpacked, m_picture.width, m_picture.height);
+    if (index >= m_packed.size() || m_packed[index].empty())
+        return false;
+    return UnpackRgb(m_packed[index], m_unpacked);
+}
+
+const wxBitmap& PictureBoxWindow::FrameBitmap() const
+{
+    if (m_shownFrame == m_frame)
+        return m_shown;
+    m_shownFrame = m_frame;
     const int width = m_picture.width, height = m_picture.height;
-    if (m_frame >= m_packed.size() || m_packed[m_frame].empty()) {
+    if (!UnpackFrame(m_frame)) {
         m_shown = wxNullBitmap;
-        return;
+        return m_shown;
     }
-    m_unpacked.resize(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3);
-    if (!UnpackRgb(m_packed[m_frame], m_unpacked)) {
-        m_shown = wxNullBitmap;
-        return;
-    }
-    // The frames share one bitmap whose pixels are written in place: no new bitmap, and no
-    // conversion when it is drawn.
+    // The frames share one bitmap whose pixels are written in place: no new bitmap per frame.
     if (!m_shown.IsOk() || m_shown.GetWidth() != width || m_shown.GetHeight() != height)
         m_shown = wxBitmap(width, height, 24);
-    cairo_t* cr = m_shown.CairoCreate();
-    cairo_surface_t* surface = cairo_get_target(cr);
-    cairo_surface_flush(surface);
-    const bool direct = cairo_surface_get_type(surface) == CAIRO_SURFACE_TYPE_IMAGE &&
-                        (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_RGB24 ||
-                         cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32) &&
-                        cairo_image_surface_get_width(surface) == width &&
-                        cairo_image_surface_get_height(surface) == height;
-    if (direct) {
-        unsigned char* data = cairo_image_surface_get_data(surface);
-        const int stride = cairo_image_surface_get_stride(surface);
+    wxNativePixelData data(m_shown);
+    if (data) {
+        wxNativePixelData::Iterator row(data);
+        const std::uint8_t* rgb = m_unpacked.data();
         for (int y = 0; y < height; ++y) {
-            auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-            const std::uint8_t* rgb = m_unpacked.data() + static_cast<std::size_t>(y) * width * 3;
-            for (int x = 0; x < width; ++x, rgb += 3)
-                row[x] = 0xFF000000u | (std::uint32_t{rgb[0]} << 16) | (std::uint32_t{rgb[1]} << 8) | rgb[2];
+            wxNativePixelData::Iterator pixel = row;
+            for (int x = 0; x < width; ++x, ++pixel, rgb += 3) {
+                pixel.Red() = rgb[0];
+                pixel.Green() = rgb[1];
+                pixel.Blue() = rgb[2];
+            }
+            row.OffsetY(data, 1);
         }
-        cairo_surface_mark_dirty(surface);
-    }
-    cairo_destroy(cr);
-    if (!direct) {
+    } else {
         wxImage image(width, height, false);
         std::copy(m_unpacked.begin(), m_unpacked.end(), image.GetData());
         m_shown = wxBitmap(image, 24);
     }
+    return m_shown;
+}
+
+void PictureBoxWindow::ShowFrame()
+{
+    if (m_native) {
+        m_native->Show(m_frame);
+        return;
+    }
+    Refresh();
+}
+
+void PictureBoxWindow::TryNativeFrames()
+{
+    m_native = NativeFrames::Create(*this);
+    if (m_native && !UploadNativeFrames())
+        m_native.reset();
+}
+
+bool PictureBoxWindow::UploadNativeFrames()
+{
+    m_native->ClearFrames();
+    for (std::size_t i = 0; i < m_packed.size(); ++i)
+        if (!UnpackFrame(i) || !m_native->AddFrame(m_unpacked, m_picture.width, m_picture.height, m_colour)) {
+            m_native->ClearFrames();
+            return false;
+        }
+    // The server holds the frames now; the box keeps no copy of its own, and the pages of the
+    // freed frames and of the decoding before them, which lie between live blocks where the heap
+    // cannot shrink by itself, go back to the system.
+    if (m_native->FrameCount() > 0) {
+        std::vector<std::vector<std::uint8_t>>().swap(m_packed);
+        std::vector<std::uint8_t>().swap(m_unpacked);
+        malloc_trim(0);
+    }
+    m_uploadedSize = GetClientSize();
+    m_native->Show(m_frame);
+    return true;
 }
 
 void PictureBoxWindow::Restart()
 {
     m_timer.Stop();
-    if (m_animate && m_picture.IsAnimated() && m_frame < m_picture.frames.size())
-        m_timer.StartOnce(m_picture.frames[m_frame].delayMs);
+    if (!m_animate || !m_picture.IsAnimated() || m_frame >= m_picture.frames.size())
+        return;
+    const int delay = m_picture.frames[m_frame].delayMs;
+    m_due = m_clock() + std::chrono::milliseconds(delay);
+    m_timer.StartOnce(delay);
 }
 
 void PictureBoxWindow::Advance()
@@ -273,32 +333,68 @@ void PictureBoxWindow::Advance()
         return;
     m_frame = (m_frame + 1) % m_picture.frames.size();
     ShowFrame();
-    Refresh();
-    Restart();
+    if (!m_animate || !m_picture.IsAnimated())
+        return;
+    // The next frame is due its delay after this one was due, however late this one came.
+    const auto now = m_clock();
+    const std::chrono::milliseconds delay(m_picture.frames[m_frame].delayMs);
+    m_due += delay;
+    // After a stall longer than a whole loop (a suspended machine) the schedule starts again from
+    // now rather than racing through the frames it missed.
+    std::chrono::milliseconds loop(0);
+    for (const PictureFrame& frame : m_picture.frames)
+        loop += std::chrono::milliseconds(frame.delayMs);
+    if (now - m_due > loop)
+        m_due = now + delay;
+    const auto wait = std::chrono::ceil<std::chrono::milliseconds>(m_due - now);
+    m_timer.StartOnce(static_cast<int>(std::max<std::chrono::milliseconds::rep>(wait.count(), 0)));
 }
 
 void PictureBoxWindow::Draw(wxDC& dc) const
 {
     const wxSize size = GetClientSize();
-    dc.SetBrush(wxBrush(m_colour));
-    dc.SetPen(*wxTRANSPARENT_PEN);
-    dc.DrawRectangle(0, 0, size.x, size.y);
-    if (m_shown.IsOk())
-        dc.DrawBitmap(m_shown, 0, 0);
+    const wxBitmap& frame = FrameBitmap();
+    const int covered = frame.IsOk() ? 1 : 0;
+    const int frameWidth = covered ? std::min(frame.GetWidth(), size.x) : 0;
+    const int frameHeight = covered ? std::min(frame.GetHeight(), size.y) : 0;
+    // The background only where the frame leaves the box uncovered.
+    if (frameWidth < size.x || frameHeight < size.y) {
+        dc.SetBrush(wxBrush(m_colour));
+        dc.SetPen(*wxTRANSPARENT_PEN);
+        dc.DrawRectangle(frameWidth, 0, size.x - frameWidth, size.y);
+        dc.DrawRectangle(0, frameHeight, frameWidth, size.y - frameHeight);
+    }
+    if (covered)
+        dc.DrawBitmap(frame, 0, 0);
 }
 
 void PictureBoxWindow::OnPaint(wxPaintEvent&)
 {
-    wxAutoBufferedPaintDC dc(this);
+    wxPaintDC dc(this);
+    // The first paint on screen is where a native window for the frames can be had.
+    if (!m_native)
+        TryNativeFrames();
+    if (ShowsNativeFrames())
+        return;  // the native window lies over the box and shows the frame
     Draw(dc);
 }
 
 void PictureBoxWindow::OnSize(wxSizeEvent& event)
 {
-    if (m_mode == 1 && GetClientSize() != wxSize(m_picture.width, m_picture.height)) {
+    // Stretched frames are made anew at the new size; frames on the server are made anew at any
+    // new size, the server's pixmaps being the box's size.
+    const bool stretchedToAnotherSize = m_mode == 1 && GetClientSize() != wxSize(m_picture.width, m_picture.height);
+    if (stretchedToAnotherSize || (ShowsNativeFrames() && GetClientSize() != m_uploadedSize)) {
         if (const auto bytes = PictureBytes(); !bytes.empty())
             Decode(bytes);
     }
+    event.Skip();
+}
+
+void PictureBoxWindow::OnPlaceChanged(wxEvent& event)
+{
+    if (m_native)
+        m_native->Show(m_frame);
     event.Skip();
 }
 

@@ -5,8 +5,10 @@
 #include <wx/timer.h>
 #include <wx/window.h>
 
+#include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -15,6 +17,8 @@
 #include "runtime/core/unit_type.h"
 
 namespace runtime {
+
+class NativeFrames;
 
 inline constexpr rtabi::UnitTypeId kPictureBoxUnitType = 0x00010006;
 
@@ -28,11 +32,18 @@ enum PictureBoxProperty : std::int32_t {
     kPictureBoxPropertyCount
 };
 
-// The animation runs on the GUI thread: a one-shot timer per frame, restarted with each frame's
-// own delay, so frames follow their delays and the loop never ends.
+// The animation runs on the GUI thread: a one-shot timer per frame, armed for the moment the next
+// frame is due (the sum of the delays so far, not the delay after the last frame's work), so
+// frames keep their delays and the loop never ends. On screen the frames are shown from the
+// display server when it offers a native window for them (NativeFrames), else painted through wx.
 class PictureBoxWindow final : public wxWindow {
 public:
     PictureBoxWindow(wxWindow* parent, wxPoint position, wxSize size);
+    ~PictureBoxWindow() override;
+
+    // The clock the frame times are read from; a steady clock unless a test sets its own.
+    using FrameClock = std::function<std::chrono::steady_clock::time_point()>;
+    void SetFrameClock(FrameClock clock);
 
     void SetBackColour(wxColour colour);
     // Decodes the picture for the display mode: stretched frames are stored at the box's size.
@@ -49,21 +60,34 @@ public:
     const Picture& Shown() const { return m_picture; }
     std::size_t FrameIndex() const { return m_frame; }
     bool Animating() const { return m_timer.IsRunning(); }
+    // When the frame after the current one is due, and how long the frame timer was armed to wait
+    // for it.
+    std::chrono::steady_clock::time_point NextFrameDue() const { return m_due; }
+    std::chrono::milliseconds FrameTimerWait() const { return std::chrono::milliseconds(m_timer.GetInterval()); }
+    // True while the frames are shown from the display server.
+    bool ShowsNativeFrames() const;
 
-    // Shows the next frame (the first after the last) and waits that frame's delay.
+    // Shows the next frame (the first after the last); while animating, the timer then waits
+    // until that frame's delay after the moment it was due.
     void Advance();
 
-    // Paints the box into `dc` at (0, 0): the background colour, then the current frame.
+    // Paints the box into `dc` at (0, 0): the current frame, and the background colour where the
+    // frame does not cover the box.
     void Draw(wxDC& dc) const;
 
 private:
     void OnPaint(wxPaintEvent& event);
     void OnSize(wxSizeEvent& event);
+    void OnPlaceChanged(wxEvent& event);
     void OnLeftDown(wxMouseEvent& event);
     std::span<const std::uint8_t> PictureBytes() const;
     void Decode(std::span<const std::uint8_t> bytes);
     void Restart();
-    void ShowFrame();  // makes m_shown from the current frame
+    void ShowFrame();  // puts the current frame on screen
+    const wxBitmap& FrameBitmap() const;  // the current frame as a bitmap, made when first drawn
+    bool UnpackFrame(std::size_t index) const;  // into m_unpacked
+    void TryNativeFrames();
+    bool UploadNativeFrames();
 
     class FrameTimer final : public wxTimer {
     public:
@@ -80,11 +104,17 @@ private:
     std::int32_t m_mode = 0;
     bool m_animate = false;
     Picture m_picture;  // frame sizes and delays; the pixels live on in m_packed
-    // Each frame as drawn over the background colour: 24-bit RGB rows, run-length packed.
+    // Each frame as drawn over the background colour: 24-bit RGB rows, run-length packed; empty
+    // once the frames are held by the display server (m_native).
     std::vector<std::vector<std::uint8_t>> m_packed;
-    std::vector<std::uint8_t> m_unpacked;  // the current frame's RGB rows
-    wxBitmap m_shown;                      // the current frame, ready to draw
+    mutable std::vector<std::uint8_t> m_unpacked;  // one frame's RGB rows
+    mutable wxBitmap m_shown;                      // frame m_shownFrame, ready to draw
+    mutable std::size_t m_shownFrame = static_cast<std::size_t>(-1);
     std::size_t m_frame = 0;
+    FrameClock m_clock;
+    std::chrono::steady_clock::time_point m_due{};  // when the frame after m_frame is due
+    std::unique_ptr<NativeFrames> m_native;
+    wxSize m_uploadedSize;  // the box's size when the server's frames were made
     FrameTimer m_timer;
 };
 

@@ -2,8 +2,10 @@
 
 #include <utility>
 
-#include "runtime/units/display_values.h"
+#include "runtime/core/texts.h"
 #include "runtime/core/unit_type.h"
+#include "runtime/core/read_only_data.h"
+#include "runtime/units/display_values.h"
 
 namespace runtime {
 
@@ -42,6 +44,12 @@ void PropertyStore::Write(std::int32_t index, const rtabi::PropertyValueCell& ce
     case PropByteData:
     case rtabi::PropCursor: {
         const auto bytes = CellBytes(cell);
+        slot->programBlock = nullptr;
+        if (!bytes.empty() && IsReadOnlyProgramData(cell.data, kByteDataHeaderSize + bytes.size())) {
+            std::vector<std::uint8_t>().swap(slot->block);
+            slot->programBlock = static_cast<const std::uint8_t*>(cell.data);
+            break;
+        }
         slot->block = bytes.empty() ? std::vector<std::uint8_t>{} : ByteDataBlock(bytes);
         break;
     }
@@ -58,7 +66,14 @@ void PropertyStore::Read(std::int32_t index, rtabi::PropertyValueCell& cell) con
     switch (slot->type) {
     case rtabi::PropText: cell = TextCell(slot->text); break;
     case PropByteData:
-    case rtabi::PropCursor: cell = DataCell(slot->block); break;
+    case rtabi::PropCursor:
+        if (slot->programBlock != nullptr) {
+            cell = {};
+            cell.data = slot->programBlock;
+        } else {
+            cell = DataCell(slot->block);
+        }
+        break;
     case rtabi::PropPlaceholder: break;
     default: cell = IntCell(slot->number); break;
     }
@@ -80,9 +95,13 @@ const std::string& PropertyStore::Text(std::int32_t index) const
 std::span<const std::uint8_t> PropertyStore::Bytes(std::int32_t index) const
 {
     const Slot* slot = Find(index);
-    if (slot == nullptr || slot->block.empty())
+    if (slot == nullptr)
         return {};
-    return std::span(slot->block).subspan(8);
+    if (slot->programBlock != nullptr)
+        return ByteDataBytes(slot->programBlock);
+    if (slot->block.empty())
+        return {};
+    return std::span(slot->block).subspan(kByteDataHeaderSize);
 }
 
 void PropertyStore::SetInt(std::int32_t index, std::int32_t value)

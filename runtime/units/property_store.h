@@ -1,6 +1,8 @@
 // The own property values of a built-in unit, one slot per property record: ints, bools and
-// pick-list values as 32-bit integers, texts as GBK strings, byte data as a copied block. Units
-// keep every value here, also those they only store, so that a read gives back what was written.
+// pick-list values as 32-bit integers, texts as GBK strings, byte data as a copied block, unless
+// the block is the program's own read-only data (a built-in picture): that cannot change or go
+// away, so the slot refers to it and holds no second copy. Units keep every value here, also
+// those they only store, so that a read gives back what was written.
 #pragma once
 
 #include <cstdint>
@@ -22,8 +24,8 @@ public:
 
     // Stores the cell's value, copying a text or byte data; an index out of range is ignored.
     void Write(std::int32_t index, const rtabi::PropertyValueCell& cell);
-    // Puts the value into the cell; a text or byte data by the address of the stored copy, which
-    // stays valid until the next write of the same property.
+    // Puts the value into the cell; a text or byte data by the address of the stored copy (or of
+    // the program's read-only block), which stays valid until the next write of the same property.
     void Read(std::int32_t index, rtabi::PropertyValueCell& cell) const;
 
     std::int32_t Int(std::int32_t index) const;
@@ -40,6 +42,7 @@ private:
         std::int32_t number = 0;
         std::string text;
         std::vector<std::uint8_t> block;  // {int32 1, int32 length, bytes}, or empty
+        const std::uint8_t* programBlock = nullptr;  // such a block in read-only program data
     };
     const Slot* Find(std::int32_t index) const;
     Slot* Find(std::int32_t index);

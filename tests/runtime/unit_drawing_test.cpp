@@ -6,6 +6,8 @@
 #include <wx/image.h>
 
 #include <algorithm>
+#include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -148,6 +150,45 @@ TEST_F(UnitDrawing, WrappedLabelBreaksLinesFromTheTop)
     EXPECT_EQ(DarkRowBands(Drawn(*label)).size(), 1u);
 }
 
+TEST_F(UnitDrawing, LabelDrawsEachLookAsAFreshLabelWouldAfterAnyLookBefore)
+{
+    // One label goes through the looks in turn, each drawn after the one before; every drawing
+    // must equal that of a new label given only that look, at the same size.
+    const auto bigger = [](LabelLook look) {
+        look.font = FontFromLogFont(LogFont{.height = -30}.Face("WenQuanYi Micro Hei"));
+        return look;
+    };
+    const struct {
+        const char* what;
+        LabelLook look;
+        wxSize size;
+    } steps[] = {
+        {"centred", LookOf("12", 1, 1, false), {60, 40}},
+        {"another caption", LookOf("59", 1, 1, false), {60, 40}},
+        {"the first caption again", LookOf("12", 1, 1, false), {60, 40}},
+        {"right-aligned", LookOf("12", 2, 1, false), {60, 40}},
+        {"at the bottom", LookOf("12", 2, 2, false), {60, 40}},
+        {"a bigger font", bigger(LookOf("12", 2, 2, false)), {60, 40}},
+        {"wider", bigger(LookOf("12", 2, 2, false)), {90, 40}},
+        {"wrapped", LookOf("WWW WWW", 1, 0, true), {60, 60}},
+        {"wrapped, narrower", LookOf("WWW WWW", 1, 0, true), {40, 60}},
+    };
+    auto* label = new LabelWindow(m_frame, {0, 0}, {60, 40});
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        label->SetSize(step.size);
+        label->SetLook(step.look);
+        auto* fresh = new LabelWindow(m_frame, {0, 100}, step.size);
+        fresh->SetLook(step.look);
+        const wxImage drawn = Drawn(*label), expected = Drawn(*fresh);
+        ASSERT_EQ(drawn.GetSize(), expected.GetSize());
+        EXPECT_TRUE(std::equal(drawn.GetData(), drawn.GetData() + drawn.GetWidth() * drawn.GetHeight() * 3,
+                               expected.GetData()));
+        EXPECT_TRUE(DarkBox(drawn));
+        fresh->Destroy();
+    }
+}
+
 TEST(WrapCaption, BreaksAtLineEndsSpacesCjkAndInsideTooLongWords)
 {
     // Every character is 10 pixels wide.
@@ -221,6 +262,55 @@ TEST_F(UnitDrawing, AnimatedPictureAdvancesByItsDelaysAndStartsAgain)
     // Play animation off: the timer stops and the frame stays.
     box->SetAnimate(false);
     EXPECT_FALSE(box->Animating());
+}
+
+TEST_F(UnitDrawing, EachFrameFallsDueAtTheSumOfTheDelaysBeforeIt)
+{
+    using std::chrono::milliseconds;
+    using Time = std::chrono::steady_clock::time_point;
+    // Frames of 30, 20 and 50 ms.
+    testing::GifSpec spec{.width = 4, .height = 2, .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}},
+                          .looping = true, .loopCount = 0, .frames = {}};
+    for (const int hundredths : {3, 2, 5}) {
+        testing::GifFrameSpec frame;
+        frame.width = 4;
+        frame.height = 2;
+        frame.indices.assign(8, 1);
+        frame.delayHundredths = hundredths;
+        spec.frames.push_back(frame);
+    }
+    const milliseconds delays[] = {milliseconds(30), milliseconds(20), milliseconds(50)};
+
+    auto* box = new PictureBoxWindow(m_frame, {0, 0}, {4, 2});
+    // The test's clock, from 0; shared with the box, which may outlive this scope until the frame goes.
+    const auto now = std::make_shared<Time>();
+    box->SetFrameClock([now] { return *now; });
+    box->SetAnimate(true);
+    box->SetPicture(testing::MakeGif(spec), 0);
+    milliseconds due = delays[0];
+    EXPECT_EQ(box->NextFrameDue(), Time(due));
+    EXPECT_EQ(box->FrameTimerWait(), delays[0]);
+
+    // How late the frame timer fires after each frame's due moment: on time, a little, nearly a
+    // whole delay, and later than the frame after it was due (that one then comes at once).
+    const milliseconds lateness[] = {milliseconds(0), milliseconds(4), milliseconds(19), milliseconds(1),
+                                     milliseconds(45), milliseconds(0), milliseconds(7)};
+    for (std::size_t n = 1; n <= std::size(lateness); ++n) {
+        SCOPED_TRACE("frame step " + std::to_string(n));
+        *now = Time(due + lateness[n - 1]);
+        box->Advance();  // as the frame timer does when it fires
+        EXPECT_EQ(box->FrameIndex(), n % 3);
+        due += delays[n % 3];
+        EXPECT_EQ(box->NextFrameDue(), Time(due));
+        EXPECT_EQ(box->FrameTimerWait(), std::max(milliseconds(0), due - (due - delays[n % 3] + lateness[n - 1])));
+    }
+
+    // After a stall longer than a whole loop the schedule starts again from the present.
+    *now = Time(due + std::chrono::seconds(10));
+    box->Advance();
+    EXPECT_EQ(box->NextFrameDue(), *now + delays[box->FrameIndex()]);
+    EXPECT_EQ(box->FrameTimerWait(), delays[box->FrameIndex()]);
+    box->SetAnimate(false);
 }
 
 TEST_F(UnitDrawing, AnimationFramesComeBackPixelForPixel)

@@ -1,12 +1,13 @@
 // A window loaded from a small template on the test display: its place and frame, the timer,
 // dragging, the image button, Esc, the window commands and a hosted unit type.
 #include <gtest/gtest.h>
+#include <gdk/gdkx.h>
 #include <wx/dcmemory.h>
-#include <wx/dcscreen.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -18,20 +19,21 @@
 #include "platform/gbk_text.h"
 #include "platform/global_memory.h"
 #include "runtime/app/application.h"
+#include "runtime/app/window_commands.h"
 #include "runtime/core/commands.h"
-#include "runtime/units/image_button_unit.h"
-#include "runtime/units/label_unit.h"
-#include "runtime/core/libraries.h"
-#include "runtime/units/log_font.h"
-#include "runtime/core/unit_properties.h"
-#include "runtime/core/lifecycle.h"
 #include "runtime/core/heap.h"
+#include "runtime/core/libraries.h"
+#include "runtime/core/lifecycle.h"
+#include "runtime/core/loaded_windows.h"
 #include "runtime/core/texts.h"
 #include "runtime/core/typed_value.h"
-#include "runtime/app/window_commands.h"
-#include "runtime/x11/window_opacity.h"
+#include "runtime/core/unit_properties.h"
+#include "runtime/units/image_button_unit.h"
+#include "runtime/units/label_unit.h"
+#include "runtime/units/log_font.h"
+#include "runtime/units/picture_box_unit.h"
 #include "runtime/units/window_unit.h"
-#include "runtime/core/loaded_windows.h"
+#include "runtime/x11/window_opacity.h"
 #include "tests/runtime/gui_helpers.h"
 #include "tests/runtime/picture_fixtures.h"
 
@@ -250,16 +252,24 @@ TEST_F(LoadedTemplate, WindowIsCentredWithItsFrameAndCreatedEventAfterLoading)
     EXPECT_EQ(ReadInt(kWindowUnit, 27), 1);
 }
 
-// The colour the screen shows at a point.
+// The colour the screen shows at a point, as the X server has it now: the toolkit's screen DC
+// can give back an earlier picture of a window whose pixels changed by other means than its own
+// drawing.
 wxColour ScreenColourAt(wxPoint point)
 {
-    wxBitmap bitmap(1, 1, 24);
-    wxMemoryDC memory(bitmap);
-    wxScreenDC screen;
-    memory.Blit(0, 0, 1, 1, &screen, point.x, point.y);
-    memory.SelectObject(wxNullBitmap);
-    const wxImage image = bitmap.ConvertToImage();
-    return {image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)};
+    Display* display = gdk_x11_get_default_xdisplay();
+    XSync(display, False);
+    XImage* image = XGetImage(display, DefaultRootWindow(display), point.x, point.y, 1, 1, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return wxNullColour;
+    const unsigned long pixel = XGetPixel(image, 0, 0);
+    const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    const auto channel = [pixel](unsigned long mask) {
+        return static_cast<unsigned char>((pixel & mask) >> std::countr_zero(mask));
+    };
+    const wxColour colour(channel(visual->red_mask), channel(visual->green_mask), channel(visual->blue_mask));
+    XDestroyImage(image);
+    return colour;
 }
 
 TEST_F(LoadedTemplate, UnitsEarlierInTheTemplateLieOnTop)
@@ -409,6 +419,108 @@ TEST_F(LoadedTemplate, PressesMoveTheWindowExceptOnTheImageButtonWhichClicks)
     testing::PumpUntil([] { return g_count.clicks == 1; }, 1000);
     EXPECT_EQ(g_count.clicks, 1);
     EXPECT_EQ(m_frame->GetScreenPosition(), moved);
+}
+
+TEST_F(LoadedTemplate, LabelRepaintsOnlyWhenItsLookOnScreenChanges)
+{
+    wxWindow* label = UnitWindow(kLabel);
+    int paints = 0;
+    label->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
+        ++paints;
+        event.Skip();
+    });
+    const std::string other = platform::Utf8ToGbk("23:59");
+    const struct {
+        const char* what;
+        std::vector<const char*> captions;  // written one after another, with no loop between
+        bool repainted;
+    } cases[] = {
+        {"the same caption again", {kCaption.c_str()}, false},
+        {"another caption and back", {other.c_str(), kCaption.c_str()}, false},
+        {"another caption", {other.c_str()}, true},
+        {"the first caption back", {kCaption.c_str()}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        paints = 0;
+        for (const char* caption : c.captions)
+            WriteUnitProperty(kWindow, kLabel, 8, -1, TextValue(caption));
+        testing::PumpFor(100);
+        EXPECT_EQ(paints > 0, c.repainted);
+    }
+
+    // A new caption of the label below it repaints that label, but not the part the label on
+    // top covers, so the one on top is not repainted with it.
+    int lowerPaints = 0;
+    UnitWindow(kLowerLabel)->Bind(wxEVT_PAINT, [&lowerPaints](wxPaintEvent& event) {
+        ++lowerPaints;
+        event.Skip();
+    });
+    paints = 0;
+    WriteUnitProperty(kWindow, kLowerLabel, 8, -1, TextValue("59"));
+    testing::PumpFor(100);
+    EXPECT_GT(lowerPaints, 0);
+    EXPECT_EQ(paints, 0);
+}
+
+TEST_F(LoadedTemplate, PictureBoxFramesReachTheScreenAndPressesOnItStillMoveTheWindow)
+{
+    auto* box = dynamic_cast<PictureBoxWindow*>(UnitWindow(kPictureBox));
+    ASSERT_NE(box, nullptr);
+    // Three frames in red, green and blue, stretched to the whole box; the test steps them.
+    testing::GifSpec spec{.width = 6, .height = 6,
+                          .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+                          .looping = true, .loopCount = 0, .frames = {}};
+    for (std::uint8_t colour = 1; colour <= 3; ++colour) {
+        testing::GifFrameSpec frame;
+        frame.width = 6;
+        frame.height = 6;
+        frame.indices.assign(36, colour);
+        frame.delayHundredths = 2;
+        spec.frames.push_back(frame);
+    }
+    WriteUnitProperty(kWindow, kPictureBox, 11, -1, IntValue(1));
+    void* picture = NewByteData(testing::MakeGif(spec));
+    WriteUnitProperty(kWindow, kPictureBox, 10, -1, ByteDataValue(picture));
+    RuntimeFree(picture);
+    testing::PumpFor(150);
+    EXPECT_TRUE(box->ShowsNativeFrames());
+
+    const wxColour colours[] = {{255, 0, 0}, {0, 255, 0}, {0, 0, 255}};
+    const wxPoint centre = box->GetScreenPosition() + wxPoint(39, 39);
+    const wxPoint corner = box->GetScreenPosition() + wxPoint(77, 77);
+    for (int step = 0; step < 4; ++step) {
+        SCOPED_TRACE("frame " + std::to_string(box->FrameIndex()));
+        EXPECT_EQ(ScreenColourAt(centre), colours[box->FrameIndex()]);
+        EXPECT_EQ(ScreenColourAt(corner), colours[box->FrameIndex()]);
+        // Drawn through wx, the frame comes back from the server as it is shown.
+        wxBitmap drawn(78, 78, 24);
+        {
+            wxMemoryDC dc(drawn);
+            box->Draw(dc);
+        }
+        const wxImage image = drawn.ConvertToImage();
+        EXPECT_EQ(wxColour(image.GetRed(77, 77), image.GetGreen(77, 77), image.GetBlue(77, 77)),
+                  colours[box->FrameIndex()]);
+        box->Advance();
+    }
+    // A repaint of the whole window leaves the frame on top of it.
+    m_frame->Refresh();
+    m_frame->Update();
+    testing::PumpFor(50);
+    EXPECT_EQ(ScreenColourAt(centre), colours[box->FrameIndex()]);
+    // Hidden, the box shows the window's surface beside it; shown again, its frame.
+    const wxColour surface = ScreenColourAt(centre - wxPoint(49, 0));
+    box->Hide();
+    testing::PumpFor(50);
+    EXPECT_EQ(ScreenColourAt(centre), surface);
+    box->Show();
+    testing::PumpFor(50);
+    EXPECT_EQ(ScreenColourAt(centre), colours[box->FrameIndex()]);
+
+    const wxPoint start = m_frame->GetScreenPosition();
+    DragAt(centre, 20, 10);
+    EXPECT_EQ(m_frame->GetScreenPosition(), start + wxPoint(20, 10));
 }
 
 std::string FirstLineOf(const std::string& command);
