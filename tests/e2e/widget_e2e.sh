@@ -2,8 +2,9 @@
 # End-to-end tests of the built widget on an 800 x 600 screen (a private Xvfb), at fixed moments
 # of a clock that the test moves (libfaketime's timestamp file).
 #
-#   widget_e2e.sh CASES WIDGET_BINARY     run the cases (comma-separated) one after the other on
-#                                         the display in $DISPLAY
+#   widget_e2e.sh CASES WIDGET_BINARY LAYOUT_PRINTER
+#       run the cases (comma-separated) one after the other on the display in $DISPLAY; the
+#       LAYOUT_PRINTER program prints the unit rectangles of the widget's definition
 #
 # E2E_DESKTOP chooses what runs on the screen besides the widget: none (the default, the bare X
 # server), openbox, xfwm4 (with its own compositor) or picom (openbox with picom).
@@ -14,6 +15,7 @@
 set -euo pipefail
 case_names=$1
 widget_binary=$2
+layout_printer=$3
 here=$(dirname "${BASH_SOURCE[0]}")
 source "$here/e2e_lib.sh"
 
@@ -35,13 +37,11 @@ face_picture="$here/../../widget/assets/face_background.png"
 # The 340 x 340 face scaled down to fit the client area (the window less its frame).
 face_size=$((340 - 2 * frame))x$((340 - 2 * frame))
 
-# The unit rectangles of the window definition (client coordinates): x y width height.
-time_label=(112 100 120 48)
-seconds_label=(223 111 48 44)
-date_label=(224 160 72 48)
-picture_box=(128 152 78 78)
-upper_zone=(56 112 56 40)  # lowers the opacity
-lower_zone=(56 160 56 40)  # raises it
+# The unit rectangles of the window definition (client coordinates): x y width height, as
+# arrays time_label, seconds_label, date_label, picture_box, upper_zone (it lowers the opacity)
+# and lower_zone (it raises it).
+layout=$("$layout_printer")
+eval "$layout"
 
 # crop_unit FILE NAME x y w h: the unit's rectangle from a screenshot.
 crop_unit() {
