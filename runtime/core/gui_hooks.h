@@ -12,8 +12,6 @@ namespace runtime {
 struct LoadedWindow;
 
 struct GuiHooks {
-    // The runtime's invisible owner window, handed to a window unit's creation as its parent.
-    wxWindow* (*ownerWindow)() = nullptr;
     // Delivers what is queued on the GUI thread; called once every unit of a loading window
     // exists, while events are still held back and before the window is shown.
     void (*pumpEvents)() = nullptr;

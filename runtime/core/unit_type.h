@@ -84,7 +84,7 @@ public:
 struct UnitCreation {
     const UnitTemplate* row = nullptr;          // the unit's template row
     rtabi::WindowId windowId = 0;               // the window that holds the unit
-    wxWindow* parent = nullptr;                 // the window unit's window; for a window, its owner
+    wxWindow* parent = nullptr;                 // the window unit's window; none for a window
     std::span<const std::uint8_t> storedData;   // the row's, or the unit's own on re-creation
     std::int32_t controlId = 0;                 // unique within the window
 };
