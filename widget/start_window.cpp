@@ -154,11 +154,11 @@ const runtime::WindowTemplate& StartWindowTemplate()
     // lies just below the one before it. 农历月历1 lies right of the 340-pixel client area, out
     // of sight; it has no stored data, so it starts on the day it is created.
     static const std::array<runtime::UnitTemplate, 8> units = {{
-        {.id = kRaiseOpacityZone, .type = kImageButtonType,
+        {.id = kIncreaseOpacityZone, .type = kImageButtonType,
          .name = "\xb3\xac\xbc\xb6\xb0\xb4\xc5\xa5" "2",  // 超级按钮2
          .left = 56, .top = 160, .width = 56, .height = 40, .flags = kUnitVisible | kUnitTabStop,
          .properties = lowerZone},
-        {.id = kLowerOpacityZone, .type = kImageButtonType,
+        {.id = kDecreaseOpacityZone, .type = kImageButtonType,
          .name = "\xb3\xac\xbc\xb6\xb0\xb4\xc5\xa5" "1",  // 超级按钮1
          .left = 56, .top = 112, .width = 56, .height = 40, .flags = kUnitVisible | kUnitTabStop,
          .properties = upperZone},
@@ -187,10 +187,10 @@ const runtime::WindowTemplate& StartWindowTemplate()
          .properties = timer},
     }};
     static const std::array<runtime::EventBinding, 4> bindings = {{
-        {.unit = kWindowUnit, .event = 0, .handler = OnStartWindowCreated},  // creation finished
-        {.unit = kRaiseOpacityZone, .event = 0, .handler = IncreaseOpacity},  // click
-        {.unit = kLowerOpacityZone, .event = 0, .handler = DecreaseOpacity},  // click
-        {.unit = kClockTimer, .event = 0, .handler = UpdateClock},            // tick
+        {.unit = kWindowUnit, .event = 0, .handler = OnStartWindowCreated},      // creation finished
+        {.unit = kIncreaseOpacityZone, .event = 0, .handler = IncreaseOpacity},  // click
+        {.unit = kDecreaseOpacityZone, .event = 0, .handler = DecreaseOpacity},  // click
+        {.unit = kClockTimer, .event = 0, .handler = UpdateClock},               // tick
     }};
     // 窗口_clock: its name field is empty; its stored place (50, 50) gives way to the centred
     // start position.

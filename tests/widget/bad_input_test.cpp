@@ -177,7 +177,7 @@ protected:
 
 TEST_F(BadInput, CommonPropertiesOfEveryUnitType) {
     const rtabi::UnitId units[] = {kWindowUnit, kTimeLabel, kPictureBox, kClockTimer,
-                                   kRaiseOpacityZone, kMonthCalendar};
+                                   kIncreaseOpacityZone, kMonthCalendar};
     for (const rtabi::UnitId unit : units) {
         SCOPED_TRACE(testing::Message() << "unit " << std::hex << unit);
         const ReadBack left = Read(unit, 0);
@@ -224,10 +224,10 @@ TEST_F(BadInput, OwnPropertiesOfEveryUnitType) {
         {"timer interval -1000", kClockTimer, 8, -1000, Outcome::Becomes, 0},
         {"timer interval at the largest int", kClockTimer, 8, kIntMax, Outcome::Kept},
         // An image button (超级按钮2): a negative pick-list value is taken as 0.
-        {"button style -1", kRaiseOpacityZone, 8, -1, Outcome::Becomes, 0},
-        {"button picture of junk bytes", kRaiseOpacityZone, 15, kJunk, Outcome::Kept},
-        {"button font record of 3 bytes", kRaiseOpacityZone, 21, kShortFontRecord, Outcome::Kept},
-        {"button caption of invalid GBK", kRaiseOpacityZone, 22, kInvalidGbk, Outcome::Kept},
+        {"button style -1", kIncreaseOpacityZone, 8, -1, Outcome::Becomes, 0},
+        {"button picture of junk bytes", kIncreaseOpacityZone, 15, kJunk, Outcome::Kept},
+        {"button font record of 3 bytes", kIncreaseOpacityZone, 21, kShortFontRecord, Outcome::Kept},
+        {"button caption of invalid GBK", kIncreaseOpacityZone, 22, kInvalidGbk, Outcome::Kept},
         // The window.
         {"window title of invalid GBK", kWindowUnit, 8, kInvalidGbk, Outcome::Kept},
         {"window border style -1", kWindowUnit, 9, -1, Outcome::Becomes, 0},
