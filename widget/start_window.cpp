@@ -9,7 +9,7 @@
 #include "widget/clock_update.h"
 #include "widget/opacity_control.h"
 #include "widget/picture_data.h"
-#include "widget/program_entry.h"
+#include "widget/start_window_handlers.h"
 
 namespace widget {
 namespace {
