@@ -1,7 +1,5 @@
 #include "runtime/units/window_unit.h"
 
-#include <malloc.h>
-
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
@@ -241,10 +239,7 @@ void ClientSurface::OnPaint(wxPaintEvent&)
         wxImage image(place.width, place.height);
         std::copy(rgb.begin(), rgb.end(), image.GetData());
         m_drawn = wxBitmap(image);
-        // Decoding at start-up leaves large freed blocks between live ones, where the heap cannot
-        // shrink by itself; their pages go back to the system.
         m_picture = Picture{};
-        malloc_trim(0);
     }
     if (m_drawn.IsOk())
         dc.DrawBitmap(m_drawn, place.GetTopLeft());
