@@ -42,9 +42,10 @@ void WriteCaption(rtabi::UnitId label, const char* caption)
                                runtime::TextValue(caption));
 }
 
-OwnedText ReadText(rtabi::UnitId unit, rtabi::PropertyIndex index)
+OwnedText ReadText(rtabi::UnitId unit, runtime::PropertyIndex index)
 {
-    return OwnedText(runtime::TextOf(runtime::ReadUnitProperty(kStartWindow, unit, index, kWholeValue)));
+    return OwnedText(
+        runtime::TextOf(runtime::ReadUnitProperty(kStartWindow, unit, index, kWholeValue)));
 }
 
 // The lunar unit keeps the day it was last given and never moves on by itself: on the first tick

@@ -6,6 +6,7 @@
 
 #include "abi/values.h"
 #include "platform/colour.h"
+#include "runtime/core/property_index.h"
 #include "runtime/core/window_template.h"
 
 namespace widget {
@@ -33,14 +34,21 @@ inline constexpr rtabi::UnitId kDateLabel = 0x16012c8a;            // 标签_day
 inline constexpr rtabi::UnitId kPictureBox = 0x16012c84;           // 图片框1: the animation
 inline constexpr rtabi::UnitId kClockTimer = 0x16012c7c;           // 时钟1: the one-second tick
 
-// Properties the handlers use, by PropertyIndex.
-inline constexpr rtabi::PropertyIndex kLabelCaption = 8;
-inline constexpr rtabi::PropertyIndex kLabelBackgroundColour = 17;
-inline constexpr rtabi::PropertyIndex kTimerInterval = 8;      // milliseconds, 0 = stopped
-inline constexpr rtabi::PropertyIndex kPictureBoxPicture = 10;  // byte data
-inline constexpr rtabi::PropertyIndex kLunarUnitDate = 8;       // DATE, the unit's own property 0
-inline constexpr rtabi::PropertyIndex kLunarMonthName = 15;     // the unit's own property 7
-inline constexpr rtabi::PropertyIndex kLunarDayName = 16;       // the unit's own property 8
+// Properties the handlers use, by PropertyIndex: a unit type's own property n is at 8 + n.
+inline constexpr runtime::PropertyIndex kLabelCaption =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{0});  // text
+inline constexpr runtime::PropertyIndex kLabelBackgroundColour =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{9});  // colour value
+inline constexpr runtime::PropertyIndex kTimerInterval =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{0});  // milliseconds, 0 = stopped
+inline constexpr runtime::PropertyIndex kPictureBoxPicture =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{2});  // byte data
+inline constexpr runtime::PropertyIndex kLunarUnitDate =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{0});  // DATE
+inline constexpr runtime::PropertyIndex kLunarMonthName =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{7});  // text
+inline constexpr runtime::PropertyIndex kLunarDayName =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{8});  // text
 
 // The element selector of every property read and write here: the whole value.
 inline constexpr std::int32_t kWholeValue = -1;

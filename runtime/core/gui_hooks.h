@@ -20,7 +20,7 @@ struct GuiHooks {
     // A hosted unit's common properties through its window (geometry, visibility, enabling):
     // read fills what the window knows; apply changes only property `index` from `common`.
     void (*readWindowCommon)(wxWindow* window, CommonProperties& common) = nullptr;
-    void (*applyWindowCommon)(wxWindow* window, rtabi::PropertyIndex index,
+    void (*applyWindowCommon)(wxWindow* window, PropertyIndex index,
                               const CommonProperties& common) = nullptr;
     // Destroys a hosted unit's window before the unit is created anew.
     void (*destroyWindow)(wxWindow* window) = nullptr;

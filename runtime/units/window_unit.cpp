@@ -70,7 +70,7 @@ public:
     // Geometry on the screen, visibility and enabling of the whole window, frame included.
     void ReadCommon(CommonProperties& common) override { ReadWindowCommon(m_frame, common); }
 
-    void ApplyCommon(rtabi::PropertyIndex index, const CommonProperties& common) override
+    void ApplyCommon(PropertyIndex index, const CommonProperties& common) override
     {
         ApplyWindowCommon(m_frame, index, common);
     }
@@ -79,7 +79,7 @@ public:
     void DestroyWindow() override { m_frame->Destroy(); }
 
 private:
-    void Apply(std::int32_t index) override
+    void Apply(OwnPropertyIndex index) override
     {
         switch (index) {
         case kWindowTitle: m_frame->SetTitle(ToWxString(m_store.Text(kWindowTitle))); break;

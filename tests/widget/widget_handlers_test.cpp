@@ -53,7 +53,7 @@ void RecordTransparency(rtabi::TypedValue* result, std::int32_t count, rtabi::Ty
     *result = {};
 }
 
-std::string ReadText(rtabi::WindowId window, rtabi::UnitId unit, rtabi::PropertyIndex index)
+std::string ReadText(rtabi::WindowId window, rtabi::UnitId unit, runtime::PropertyIndex index)
 {
     const rtabi::TypedValue value = runtime::ReadUnitProperty(window, unit, index, -1);
     std::string text(runtime::TextView(runtime::TextOf(value)));
@@ -61,7 +61,7 @@ std::string ReadText(rtabi::WindowId window, rtabi::UnitId unit, rtabi::Property
     return text;
 }
 
-std::int32_t ReadInt(rtabi::WindowId window, rtabi::UnitId unit, rtabi::PropertyIndex index)
+std::int32_t ReadInt(rtabi::WindowId window, rtabi::UnitId unit, runtime::PropertyIndex index)
 {
     return runtime::IntOf(runtime::ReadUnitProperty(window, unit, index, -1));
 }
