@@ -35,8 +35,7 @@ constexpr std::uint32_t TypeNumberOf(UnitTypeId id) { return id & 0xFFFFu; }
 // 0 left, 1 top, 2 width, 3 height, 4 tag text, 5 visible, 6 disabled, 7 mouse pointer: common to
 // every unit and served by the runtime. From 8 on: the unit type's own properties, which the unit
 // type sees as the index minus 8.
-using PropertyIndex = std::int32_t;
-inline constexpr PropertyIndex kFirstOwnProperty = 8;
+inline constexpr std::int32_t kFirstOwnProperty = 8;
 
 // The type word of a TypedValue. Besides the constants below, a UnitTypeId in this field makes
 // the value a reference to a unit: low half the WindowId, high half the UnitId.

@@ -83,8 +83,8 @@ void BM_ClockTickWithRepaint(benchmark::State& state) {
 
     // Only the bench's ticks are measured: the picture box's animation and the clock's own timer
     // stand still.
-    runtime::WriteUnitProperty(widget::kStartWindow, widget::kPictureBox, 12, -1, runtime::BoolValue(false));
-    runtime::WriteUnitProperty(widget::kStartWindow, widget::kClockTimer, 8, -1, runtime::IntValue(0));
+    runtime::WriteUnitProperty(widget::kStartWindow, widget::kPictureBox, runtime::PropertyIndex{12}, -1, runtime::BoolValue(false));
+    runtime::WriteUnitProperty(widget::kStartWindow, widget::kClockTimer, widget::kTimerInterval, -1, runtime::IntValue(0));
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
     std::int64_t paints = 0;

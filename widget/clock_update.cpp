@@ -4,7 +4,6 @@
 #include <utility>
 
 #include "runtime/core/commands.h"
-#include "runtime/core/heap.h"
 #include "runtime/core/unit_properties.h"
 #include "runtime/core/typed_value.h"
 #include "widget/runtime_calls.h"
@@ -15,28 +14,24 @@ namespace widget {
 namespace {
 
 // A part of `now` (month, day, hour, minute or second) as decimal text.
-const char* PartText(std::int32_t partCommand, const rtabi::TypedValue& now)
+OwnedText PartText(std::int32_t partCommand, const rtabi::TypedValue& now)
 {
     const rtabi::TypedValue part = RunCommand(kCoreLibrary, partCommand, {now});
-    return runtime::TextOf(RunCommand(kCoreLibrary, runtime::kToText, {part}));
+    return OwnedText(runtime::TextOf(RunCommand(kCoreLibrary, runtime::kToText, {part})));
 }
 
 // The two-digit text of a part of `now`. The length test and the padded text each ask the
 // commands again on the same now, so the result equals taking the value once: 0..9 gain a
 // leading "0", 10 and above stay as they are.
-const char* TwoDigitText(std::int32_t partCommand, const rtabi::TypedValue& now)
+OwnedText TwoDigitText(std::int32_t partCommand, const rtabi::TypedValue& now)
 {
-    const char* text = PartText(partCommand, now);
-    const char* measured = PartText(partCommand, now);
+    OwnedText text = PartText(partCommand, now);
+    const OwnedText measured = PartText(partCommand, now);
     const std::int32_t length = runtime::IntOf(RunCommand(
-        kCoreLibrary, runtime::kTextLength, {runtime::TextValue(measured != nullptr ? measured : "")}));
-    runtime::RuntimeFree(measured);
+        kCoreLibrary, runtime::kTextLength, {runtime::TextValue(measured ? measured.get() : "")}));
     if (length == 1) {
-        const char* digit = PartText(partCommand, now);
-        const char* padded = ConcatTexts({"0", digit});
-        runtime::RuntimeFree(digit);
-        runtime::RuntimeFree(text);
-        text = padded;
+        const OwnedText digit = PartText(partCommand, now);
+        text.reset(ConcatTexts({"0", digit.get()}));
     }
     return text;
 }
@@ -47,9 +42,10 @@ void WriteCaption(rtabi::UnitId label, const char* caption)
                                runtime::TextValue(caption));
 }
 
-const char* ReadText(rtabi::UnitId unit, rtabi::PropertyIndex index)
+OwnedText ReadText(rtabi::UnitId unit, runtime::PropertyIndex index)
 {
-    return runtime::TextOf(runtime::ReadUnitProperty(kStartWindow, unit, index, kWholeValue));
+    return OwnedText(
+        runtime::TextOf(runtime::ReadUnitProperty(kStartWindow, unit, index, kWholeValue)));
 }
 
 // The lunar unit keeps the day it was last given and never moves on by itself: on the first tick
@@ -97,44 +93,38 @@ void UpdateClock()
     // One now for every part, so the labels never mix two seconds.
     const rtabi::TypedValue now = RunCommand(kCoreLibrary, runtime::kCurrentDateTime);
     const rtabi::TypedValue weekdayNumber = RunCommand(kCoreLibrary, runtime::kDayOfWeek, {now});
-    const char* weekday =
-        runtime::TextOf(RunCommand(kCoreLibrary, runtime::kToText, {weekdayNumber}));
-    const char* month = TwoDigitText(runtime::kMonthOf, now);
-    const char* day = TwoDigitText(runtime::kDayOf, now);
-    const char* hour = TwoDigitText(runtime::kHourOf, now);
-    const char* minute = TwoDigitText(runtime::kMinuteOf, now);
-    const char* second = TwoDigitText(runtime::kSecondOf, now);
+    const OwnedText weekday(
+        runtime::TextOf(RunCommand(kCoreLibrary, runtime::kToText, {weekdayNumber})));
+    const OwnedText month = TwoDigitText(runtime::kMonthOf, now);
+    const OwnedText day = TwoDigitText(runtime::kDayOf, now);
+    const OwnedText hour = TwoDigitText(runtime::kHourOf, now);
+    const OwnedText minute = TwoDigitText(runtime::kMinuteOf, now);
+    const OwnedText second = TwoDigitText(runtime::kSecondOf, now);
 
-    const char* time = ConcatTexts({hour, ":", minute});
-    WriteCaption(kTimeLabel, time);
-    runtime::RuntimeFree(time);
-    WriteCaption(kSecondsLabel, second);
+    {
+        const OwnedText time(ConcatTexts({hour.get(), ":", minute.get()}));
+        WriteCaption(kTimeLabel, time.get());
+    }
+    WriteCaption(kSecondsLabel, second.get());
 
     // The lunar names of today; empty names still leave the two line breaks, so the weekday stays
     // on the third line.
     KeepLunarUnitOnTheDayOf(now);
-    const char* monthName = ReadText(kMonthCalendar, kLunarMonthName);
-    const char* dayName = ReadText(kMonthCalendar, kLunarDayName);
-    const char* lunarLines = ConcatTexts({monthName, dayName, "\r\n\r\n"});
-    WriteCaption(kDateLabel, lunarLines);
-    runtime::RuntimeFree(lunarLines);
-    runtime::RuntimeFree(monthName);
-    runtime::RuntimeFree(dayName);
+    {
+        const OwnedText monthName = ReadText(kMonthCalendar, kLunarMonthName);
+        const OwnedText dayName = ReadText(kMonthCalendar, kLunarDayName);
+        const OwnedText lunarLines(ConcatTexts({monthName.get(), dayName.get(), "\r\n\r\n"}));
+        WriteCaption(kDateLabel, lunarLines.get());
+    }
 
     // The date block is written twice: the weekday line is appended to the caption read back
     // from the label. The label repaints only after the handler returns, so only the second text
     // is ever seen.
-    const char* numeral = WeekdayNumeral(weekday);
-    const char* lunarCaption = ReadText(kDateLabel, kLabelCaption);
-    const char* dateBlock =
-        ConcatTexts({lunarCaption, kWeekPrefix, numeral, " ", month, "-", day, "\r\n"});
-    WriteCaption(kDateLabel, dateBlock);
-    runtime::RuntimeFree(dateBlock);
-    runtime::RuntimeFree(lunarCaption);
-
-    for (const char* text : {weekday, month, day, hour, minute, second}) {
-        runtime::RuntimeFree(text);
-    }
+    const char* numeral = WeekdayNumeral(weekday.get());
+    const OwnedText lunarCaption = ReadText(kDateLabel, kLabelCaption);
+    const OwnedText dateBlock(ConcatTexts(
+        {lunarCaption.get(), kWeekPrefix, numeral, " ", month.get(), "-", day.get(), "\r\n"}));
+    WriteCaption(kDateLabel, dateBlock.get());
 }
 
 }  // namespace widget

@@ -1,5 +1,5 @@
 // The widget's life from start to end: the program's entry, which the runtime's application
-// object calls once, and the handler that completes the start window once it exists.
+// object calls once, and its global.
 #pragma once
 
 #include <cstdint>
@@ -14,11 +14,6 @@ extern std::int32_t opacityLevel;
 // Runs the runtime's initialisation, opens the start window, runs the message loop until the
 // widget is closed, and returns 0. The whole program runs inside this call.
 int ProgramEntry();
-
-// Event 0 (creation finished) of the start window: the first refresh of the labels, the
-// one-second timer, the window's outline, the opacity counter, the animation and the label
-// backgrounds.
-void OnStartWindowCreated();
 
 // The widget's global initialisation and clean-up. Its only global, opacityLevel, is a plain
 // integer, so both have nothing to do; they keep their places in the start-up order all the same.

@@ -9,7 +9,7 @@
 #include "widget/clock_update.h"
 #include "widget/opacity_control.h"
 #include "widget/picture_data.h"
-#include "widget/program_entry.h"
+#include "widget/start_window_handlers.h"
 
 namespace widget {
 namespace {
@@ -18,6 +18,9 @@ using runtime::BoolValue;
 using runtime::IntValue;
 using runtime::PropertyValue;
 using runtime::TextValue;
+
+// A property by its PropertyIndex, as the definition numbers them.
+constexpr runtime::PropertyIndex Property(std::int32_t index) { return runtime::PropertyIndex{index}; }
 
 // A colour value 0x00BBGGRR (or 0xFF000000 for the system's button-face colour) as an int.
 constexpr rtabi::TypedValue ColourValue(platform::Colour colour)
@@ -50,25 +53,25 @@ constexpr const char* kLowerZoneTip = "\xbd\xb5\xb5\xcd\xcd\xb8\xc3\xf7\xb6\xc8"
 std::span<const PropertyValue> WindowProperties()
 {
     static const auto properties = std::to_array<PropertyValue>({
-        {.index = 8, .value = TextValue("")},            // title
-        {.index = 9, .value = IntValue(2)},              // border: fixed dialog frame
-        {.index = 10, .value = ColourValue(platform::kDefaultColour)},  // background colour
-        {.index = 11, .value = runtime::ByteDataValue(FaceBackgroundData())},  // back picture
-        {.index = 12, .value = IntValue(2)},             // back picture centred, scaled to fit
-        {.index = 15, .value = BoolValue(false)},        // control box
-        {.index = 16, .value = BoolValue(false)},        // maximise box
-        {.index = 17, .value = BoolValue(true)},         // minimise box
-        {.index = 18, .value = IntValue(1)},             // start position: centred on the screen
-        {.index = 19, .value = BoolValue(true)},         // movable
-        {.index = 21, .value = BoolValue(false)},        // Enter moves the focus
-        {.index = 22, .value = BoolValue(true)},         // Esc closes the window
-        {.index = 23, .value = BoolValue(false)},        // F1 opens the help file
-        {.index = 24, .value = TextValue("")},           // help file
-        {.index = 25, .value = IntValue(0)},             // help context
-        {.index = 26, .value = BoolValue(false)},        // shown in the taskbar
-        {.index = 27, .value = BoolValue(true)},         // drag from anywhere
-        {.index = 28, .value = IntValue(0)},             // built-in shape: none
-        {.index = 29, .value = BoolValue(false)},        // always on top
+        {.index = Property(8), .value = TextValue("")},      // title
+        {.index = Property(9), .value = IntValue(2)},        // border: fixed dialog frame
+        {.index = Property(10), .value = ColourValue(platform::kDefaultColour)},  // background colour
+        {.index = Property(11), .value = runtime::ByteDataValue(FaceBackgroundData())},  // back picture
+        {.index = Property(12), .value = IntValue(2)},       // back picture centred, scaled to fit
+        {.index = Property(15), .value = BoolValue(false)},  // control box
+        {.index = Property(16), .value = BoolValue(false)},  // maximise box
+        {.index = Property(17), .value = BoolValue(true)},   // minimise box
+        {.index = Property(18), .value = IntValue(1)},       // start position: centred on the screen
+        {.index = Property(19), .value = BoolValue(true)},   // movable
+        {.index = Property(21), .value = BoolValue(false)},  // Enter moves the focus
+        {.index = Property(22), .value = BoolValue(true)},   // Esc closes the window
+        {.index = Property(23), .value = BoolValue(false)},  // F1 opens the help file
+        {.index = Property(24), .value = TextValue("")},     // help file
+        {.index = Property(25), .value = IntValue(0)},       // help context
+        {.index = Property(26), .value = BoolValue(false)},  // shown in the taskbar
+        {.index = Property(27), .value = BoolValue(true)},   // drag from anywhere
+        {.index = Property(28), .value = IntValue(0)},       // built-in shape: none
+        {.index = Property(29), .value = BoolValue(false)},  // always on top
     });
     return properties;
 }
@@ -78,20 +81,20 @@ std::span<const PropertyValue> WindowProperties()
 auto ZoneProperties(const char* tooltip)
 {
     return std::to_array<PropertyValue>({
-        {.index = 8, .value = IntValue(0)},              // style: flat, no 3-D edge
-        {.index = 9, .value = BoolValue(false)},         // toggle behaviour
-        {.index = 13, .value = BoolValue(false)},        // frame while the mouse is over it
-        {.index = 14, .value = BoolValue(false)},        // focus rectangle
-        {.index = 21, .value = runtime::ByteDataValue(ZoneFont.Address())},
-        {.index = 22, .value = TextValue("")},           // caption
-        {.index = 24, .value = ColourValue(FaceColour)},  // text and background colour of the
-        {.index = 25, .value = ColourValue(FaceColour)},  // three button states
-        {.index = 26, .value = ColourValue(FaceColour)},
-        {.index = 27, .value = ColourValue(FaceColour)},
-        {.index = 28, .value = ColourValue(FaceColour)},
-        {.index = 29, .value = ColourValue(FaceColour)},
-        {.index = 33, .value = TextValue(tooltip)},
-        {.index = 34, .value = BoolValue(false)},        // default button
+        {.index = Property(8), .value = IntValue(0)},        // style: flat, no 3-D edge
+        {.index = Property(9), .value = BoolValue(false)},   // toggle behaviour
+        {.index = Property(13), .value = BoolValue(false)},  // frame while the mouse is over it
+        {.index = Property(14), .value = BoolValue(false)},  // focus rectangle
+        {.index = Property(21), .value = runtime::ByteDataValue(ZoneFont.Address())},
+        {.index = Property(22), .value = TextValue("")},     // caption
+        {.index = Property(24), .value = ColourValue(FaceColour)},  // text and background colour of the
+        {.index = Property(25), .value = ColourValue(FaceColour)},  // three button states
+        {.index = Property(26), .value = ColourValue(FaceColour)},
+        {.index = Property(27), .value = ColourValue(FaceColour)},
+        {.index = Property(28), .value = ColourValue(FaceColour)},
+        {.index = Property(29), .value = ColourValue(FaceColour)},
+        {.index = Property(33), .value = TextValue(tooltip)},
+        {.index = Property(34), .value = BoolValue(false)},  // default button
     });
 }
 
@@ -102,24 +105,24 @@ public:
     LabelProperties(const char* caption, const runtime::LogFontBlock* font,
                     std::int32_t horizontalAlignment, bool wordWrap)
     {
-        Add(8, TextValue(caption));
-        Add(9, IntValue(0));   // text effect: plain
-        Add(10, IntValue(0));  // border: none
+        Add(Property(8), TextValue(caption));
+        Add(Property(9), IntValue(0));                     // text effect: plain
+        Add(Property(10), IntValue(0));                    // border: none
         if (font != nullptr) {
-            Add(15, runtime::ByteDataValue(font->Address()));
+            Add(Property(15), runtime::ByteDataValue(font->Address()));
         }
-        Add(16, ColourValue(0));                        // text colour: black
-        Add(17, ColourValue(platform::kDefaultColour));  // FaceColour from start-up on
-        Add(20, IntValue(0));                           // gradient: none
-        Add(24, IntValue(horizontalAlignment));         // 0 left, 1 centre
-        Add(25, BoolValue(wordWrap));
-        Add(26, IntValue(1));  // vertical alignment: centre (not used with word wrap)
+        Add(Property(16), ColourValue(0));                 // text colour: black
+        Add(Property(17), ColourValue(platform::kDefaultColour));  // FaceColour from start-up on
+        Add(Property(20), IntValue(0));                    // gradient: none
+        Add(Property(24), IntValue(horizontalAlignment));  // 0 left, 1 centre
+        Add(Property(25), BoolValue(wordWrap));
+        Add(Property(26), IntValue(1));                    // vertical alignment: centre (not used with word wrap)
     }
 
     std::span<const PropertyValue> Values() const { return {m_values.data(), m_count}; }
 
 private:
-    void Add(rtabi::PropertyIndex index, rtabi::TypedValue value)
+    void Add(runtime::PropertyIndex index, rtabi::TypedValue value)
     {
         m_values.at(m_count++) = {.index = index, .value = value};
     }
@@ -139,13 +142,13 @@ const runtime::WindowTemplate& StartWindowTemplate()
     static const LabelProperties dateLabel("", nullptr, 0, true);
     // The picture (10) is none until OnStartWindowCreated hands over the animation.
     static const auto pictureBox = std::to_array<PropertyValue>({
-        {.index = 8, .value = IntValue(0)},              // border: none
-        {.index = 9, .value = ColourValue(platform::kDefaultColour)},  // background colour
-        {.index = 11, .value = IntValue(1)},             // stretched to the whole box
-        {.index = 12, .value = BoolValue(true)},         // play animation
+        {.index = Property(8), .value = IntValue(0)},       // border: none
+        {.index = Property(9), .value = ColourValue(platform::kDefaultColour)},  // background colour
+        {.index = Property(11), .value = IntValue(1)},      // stretched to the whole box
+        {.index = Property(12), .value = BoolValue(true)},  // play animation
     });
     static const auto timer = std::to_array<PropertyValue>({
-        {.index = 8, .value = IntValue(0)},              // interval in ms: stopped
+        {.index = Property(8), .value = IntValue(0)},  // interval in ms: stopped
     });
 
     using runtime::kUnitTabStop;
@@ -154,11 +157,11 @@ const runtime::WindowTemplate& StartWindowTemplate()
     // lies just below the one before it. 农历月历1 lies right of the 340-pixel client area, out
     // of sight; it has no stored data, so it starts on the day it is created.
     static const std::array<runtime::UnitTemplate, 8> units = {{
-        {.id = kRaiseOpacityZone, .type = kImageButtonType,
+        {.id = kIncreaseOpacityZone, .type = kImageButtonType,
          .name = "\xb3\xac\xbc\xb6\xb0\xb4\xc5\xa5" "2",  // 超级按钮2
          .left = 56, .top = 160, .width = 56, .height = 40, .flags = kUnitVisible | kUnitTabStop,
          .properties = lowerZone},
-        {.id = kLowerOpacityZone, .type = kImageButtonType,
+        {.id = kDecreaseOpacityZone, .type = kImageButtonType,
          .name = "\xb3\xac\xbc\xb6\xb0\xb4\xc5\xa5" "1",  // 超级按钮1
          .left = 56, .top = 112, .width = 56, .height = 40, .flags = kUnitVisible | kUnitTabStop,
          .properties = upperZone},
@@ -187,10 +190,10 @@ const runtime::WindowTemplate& StartWindowTemplate()
          .properties = timer},
     }};
     static const std::array<runtime::EventBinding, 4> bindings = {{
-        {.unit = kWindowUnit, .event = 0, .handler = OnStartWindowCreated},  // creation finished
-        {.unit = kRaiseOpacityZone, .event = 0, .handler = IncreaseOpacity},  // click
-        {.unit = kLowerOpacityZone, .event = 0, .handler = DecreaseOpacity},  // click
-        {.unit = kClockTimer, .event = 0, .handler = UpdateClock},            // tick
+        {.unit = kWindowUnit, .event = 0, .handler = OnStartWindowCreated},      // creation finished
+        {.unit = kIncreaseOpacityZone, .event = 0, .handler = IncreaseOpacity},  // click
+        {.unit = kDecreaseOpacityZone, .event = 0, .handler = DecreaseOpacity},  // click
+        {.unit = kClockTimer, .event = 0, .handler = UpdateClock},               // tick
     }};
     // 窗口_clock: its name field is empty; its stored place (50, 50) gives way to the centred
     // start position.

@@ -6,6 +6,7 @@
 
 #include "abi/values.h"
 #include "platform/colour.h"
+#include "runtime/core/property_index.h"
 #include "runtime/core/window_template.h"
 
 namespace widget {
@@ -24,23 +25,30 @@ inline constexpr rtabi::UnitTypeId kImageButtonType = 0x00030001;
 inline constexpr rtabi::UnitTypeId kMonthCalendarType = 0x0004000b;
 
 // The units of the window (all in kStartWindow).
-inline constexpr rtabi::UnitId kRaiseOpacityZone = 0x1601594b;  // 超级按钮2, the lower zone
-inline constexpr rtabi::UnitId kLowerOpacityZone = 0x1601592a;  // 超级按钮1, the upper zone
-inline constexpr rtabi::UnitId kTimeLabel = 0x16012c85;         // 标签_time: hours and minutes
-inline constexpr rtabi::UnitId kSecondsLabel = 0x16012c86;      // 标签_time1: seconds
-inline constexpr rtabi::UnitId kMonthCalendar = 0x16015903;     // 农历月历1, out of sight
-inline constexpr rtabi::UnitId kDateLabel = 0x16012c8a;         // 标签_day: the date block
-inline constexpr rtabi::UnitId kPictureBox = 0x16012c84;        // 图片框1: the animation
-inline constexpr rtabi::UnitId kClockTimer = 0x16012c7c;        // 时钟1: the one-second tick
+inline constexpr rtabi::UnitId kIncreaseOpacityZone = 0x1601594b;  // 超级按钮2, the lower zone: more opaque
+inline constexpr rtabi::UnitId kDecreaseOpacityZone = 0x1601592a;  // 超级按钮1, the upper zone: more transparent
+inline constexpr rtabi::UnitId kTimeLabel = 0x16012c85;            // 标签_time: hours and minutes
+inline constexpr rtabi::UnitId kSecondsLabel = 0x16012c86;         // 标签_time1: seconds
+inline constexpr rtabi::UnitId kMonthCalendar = 0x16015903;        // 农历月历1, out of sight
+inline constexpr rtabi::UnitId kDateLabel = 0x16012c8a;            // 标签_day: the date block
+inline constexpr rtabi::UnitId kPictureBox = 0x16012c84;           // 图片框1: the animation
+inline constexpr rtabi::UnitId kClockTimer = 0x16012c7c;           // 时钟1: the one-second tick
 
-// Properties the handlers use, by PropertyIndex.
-inline constexpr rtabi::PropertyIndex kLabelCaption = 8;
-inline constexpr rtabi::PropertyIndex kLabelBackgroundColour = 17;
-inline constexpr rtabi::PropertyIndex kTimerInterval = 8;      // milliseconds, 0 = stopped
-inline constexpr rtabi::PropertyIndex kPictureBoxPicture = 10;  // byte data
-inline constexpr rtabi::PropertyIndex kLunarUnitDate = 8;       // DATE, the unit's own property 0
-inline constexpr rtabi::PropertyIndex kLunarMonthName = 15;     // the unit's own property 7
-inline constexpr rtabi::PropertyIndex kLunarDayName = 16;       // the unit's own property 8
+// Properties the handlers use, by PropertyIndex: a unit type's own property n is at 8 + n.
+inline constexpr runtime::PropertyIndex kLabelCaption =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{0});  // text
+inline constexpr runtime::PropertyIndex kLabelBackgroundColour =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{9});  // colour value
+inline constexpr runtime::PropertyIndex kTimerInterval =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{0});  // milliseconds, 0 = stopped
+inline constexpr runtime::PropertyIndex kPictureBoxPicture =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{2});  // byte data
+inline constexpr runtime::PropertyIndex kLunarUnitDate =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{0});  // DATE
+inline constexpr runtime::PropertyIndex kLunarMonthName =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{7});  // text
+inline constexpr runtime::PropertyIndex kLunarDayName =
+    runtime::ToPropertyIndex(runtime::OwnPropertyIndex{8});  // text
 
 // The element selector of every property read and write here: the whole value.
 inline constexpr std::int32_t kWholeValue = -1;

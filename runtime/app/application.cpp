@@ -78,7 +78,7 @@ void DestroyUnitWindow(wxWindow* window)
 
 void InstallGuiRuntime()
 {
-    // No owner window: a window stays off the taskbar through its own hint (FinishWindowLoading).
+    // A window has no owner: it stays off the taskbar through its own hint (FinishWindowLoading).
     GuiHooks hooks;
     hooks.windowLoaded = &FinishWindowLoading;
     hooks.pumpEvents = &PumpEvents;

@@ -12,8 +12,6 @@ namespace runtime {
 struct LoadedWindow;
 
 struct GuiHooks {
-    // The runtime's invisible owner window, handed to a window unit's creation as its parent.
-    wxWindow* (*ownerWindow)() = nullptr;
     // Delivers what is queued on the GUI thread; called once every unit of a loading window
     // exists, while events are still held back and before the window is shown.
     void (*pumpEvents)() = nullptr;
@@ -22,7 +20,7 @@ struct GuiHooks {
     // A hosted unit's common properties through its window (geometry, visibility, enabling):
     // read fills what the window knows; apply changes only property `index` from `common`.
     void (*readWindowCommon)(wxWindow* window, CommonProperties& common) = nullptr;
-    void (*applyWindowCommon)(wxWindow* window, rtabi::PropertyIndex index,
+    void (*applyWindowCommon)(wxWindow* window, PropertyIndex index,
                               const CommonProperties& common) = nullptr;
     // Destroys a hosted unit's window before the unit is created anew.
     void (*destroyWindow)(wxWindow* window) = nullptr;

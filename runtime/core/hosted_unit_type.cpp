@@ -23,19 +23,19 @@ public:
 
     wxWindow* Window() const override { return m_object; }
 
-    void ReadProperty(std::int32_t index, rtabi::PropertyValueCell& cell) override {
+    void ReadProperty(OwnPropertyIndex index, rtabi::PropertyValueCell& cell) override {
         if (auto read = Request<rtabi::ReadPropertyOperation>(m_record, rtabi::kRequestReadProperty)) {
-            read(m_object, index, &cell);  // the result says nothing the cell does not
+            read(m_object, NumberOf(index), &cell);  // the result says nothing the cell does not
         }
     }
 
-    bool WriteProperty(std::int32_t index, const rtabi::PropertyValueCell& cell) override {
+    bool WriteProperty(OwnPropertyIndex index, const rtabi::PropertyValueCell& cell) override {
         auto write = Request<rtabi::WritePropertyOperation>(m_record, rtabi::kRequestWriteProperty);
         if (write == nullptr) {
             return false;
         }
         rtabi::PropertyValueCell packed = cell;
-        return write(m_object, index, &packed, nullptr) == 1;
+        return write(m_object, NumberOf(index), &packed, nullptr) == 1;
     }
 
     void ReadCommon(CommonProperties& common) override {
@@ -44,7 +44,7 @@ public:
         }
     }
 
-    void ApplyCommon(rtabi::PropertyIndex index, const CommonProperties& common) override {
+    void ApplyCommon(PropertyIndex index, const CommonProperties& common) override {
         if (CurrentGuiHooks().applyWindowCommon != nullptr && m_object != nullptr) {
             CurrentGuiHooks().applyWindowCommon(m_object, index, common);
         }
@@ -117,7 +117,7 @@ std::unique_ptr<Unit> HostedUnitType::Create(const UnitCreation& creation) {
     // A unit window is created hidden or shown by its own library; the row's flag decides.
     CommonProperties common;
     common.visible = (row.flags & kUnitVisible) != 0;
-    unit->ApplyCommon(5, common);
+    unit->ApplyCommon(kPropertyVisible, common);
     return unit;
 }
 

@@ -125,8 +125,8 @@ bool LoadWindow(rtabi::WindowId id) {
         LoadedWindow& window = *owned;
         Registry().push_back(std::move(owned));
 
-        wxWindow* owner = hooks.ownerWindow != nullptr ? hooks.ownerWindow() : nullptr;
-        bool created = CreateUnit(window, windowTemplate->window, owner);
+        // A window has no parent: it is a top-level window of its own.
+        bool created = CreateUnit(window, windowTemplate->window, nullptr);
         for (const UnitTemplate& row : windowTemplate->units) {
             if (!created) {
                 break;
@@ -184,8 +184,6 @@ void RecreateUnit(rtabi::WindowId window, LoadedUnit& unit) {
     wxWindow* parent = nullptr;
     if (&unit != &loaded->WindowUnit()) {
         parent = loaded->WindowUnit().unit != nullptr ? loaded->WindowUnit().unit->Window() : nullptr;
-    } else if (CurrentGuiHooks().ownerWindow != nullptr) {
-        parent = CurrentGuiHooks().ownerWindow();
     }
     old->DestroyWindow();
     old.reset();

@@ -62,12 +62,12 @@ std::span<const std::uint8_t> ByteDataBytes(const void* block) {
             static_cast<std::size_t>(header[1])};
 }
 
-void SerializeText(std::vector<std::uint8_t>& record, std::string_view text) {
+void WriteRecordText(std::vector<std::uint8_t>& record, std::string_view text) {
     PutInt32(record, static_cast<std::int32_t>(text.size()));
     record.insert(record.end(), text.begin(), text.end());
 }
 
-bool SerializeText(std::span<const std::uint8_t> record, std::size_t& offset, std::string& text) {
+bool ReadRecordText(std::span<const std::uint8_t> record, std::size_t& offset, std::string& text) {
     if (offset > record.size() || record.size() - offset < 4) {
         return false;
     }

@@ -34,12 +34,12 @@ void* NewByteData(std::span<const std::uint8_t> bytes);
 std::span<const std::uint8_t> ByteDataBytes(const void* block);
 
 // The record form of a text in stored unit data: a little-endian int32 length, then that many
-// bytes (none when the length is 0 or below).
-void SerializeText(std::vector<std::uint8_t>& record, std::string_view text);
+// bytes (none when the length is 0 or below). Appends `text` to `record` in that form.
+void WriteRecordText(std::vector<std::uint8_t>& record, std::string_view text);
 
 // Reads a text in that form at `offset`, advancing it. The text ends at its first zero byte if
 // it holds one; all `length` bytes are consumed all the same. False when the record ends before
 // the length or the bytes are complete; then `offset` and `text` are left unchanged.
-bool SerializeText(std::span<const std::uint8_t> record, std::size_t& offset, std::string& text);
+bool ReadRecordText(std::span<const std::uint8_t> record, std::size_t& offset, std::string& text);
 
 }  // namespace runtime

@@ -28,11 +28,11 @@ std::string Hex(std::uint32_t value) {
 
 // The live unit addressed by a property access; a window that is not loaded or a unit that does
 // not exist is a runtime error.
-LoadedUnit& UnitOrError(rtabi::WindowId window, rtabi::UnitId unit, rtabi::PropertyIndex index,
+LoadedUnit& UnitOrError(rtabi::WindowId window, rtabi::UnitId unit, PropertyIndex index,
                         const char* access) {
     const std::string where =
         std::string(access) + "窗口 " + Hex(window) + " 单元 " + Hex(unit) + " 属性 " +
-        std::to_string(index) + ": ";
+        std::to_string(NumberOf(index)) + ": ";
     if (FindWindow(window) == nullptr) {
         RuntimeError(where + "窗口未载入");
     }
@@ -40,26 +40,26 @@ LoadedUnit& UnitOrError(rtabi::WindowId window, rtabi::UnitId unit, rtabi::Prope
     if (found == nullptr) {
         RuntimeError(where + "单元不存在");
     }
-    if (index < 0 ||
-        (index >= rtabi::kFirstOwnProperty &&
-         static_cast<std::size_t>(index - rtabi::kFirstOwnProperty) >=
+    if (NumberOf(index) < 0 ||
+        (IsOwnProperty(index) &&
+         static_cast<std::size_t>(NumberOf(ToOwnPropertyIndex(index))) >=
              found->type->OwnProperties().size())) {
         RuntimeError(where + "属性不存在");
     }
     return *found;
 }
 
-rtabi::TypedValue ReadCommonProperty(LoadedUnit& unit, rtabi::PropertyIndex index) {
+rtabi::TypedValue ReadCommonProperty(LoadedUnit& unit, PropertyIndex index) {
     CommonProperties& common = unit.common;
     unit.unit->ReadCommon(common);
     switch (index) {
-        case 0: return IntValue(common.left);
-        case 1: return IntValue(common.top);
-        case 2: return IntValue(common.width);
-        case 3: return IntValue(common.height);
-        case 4: return TextValue(CopyTextOrNone(common.tag.c_str()));
-        case 5: return BoolValue(common.visible);
-        case 6: return BoolValue(common.disabled);
+        case kPropertyLeft: return IntValue(common.left);
+        case kPropertyTop: return IntValue(common.top);
+        case kPropertyWidth: return IntValue(common.width);
+        case kPropertyHeight: return IntValue(common.height);
+        case kPropertyTag: return TextValue(CopyTextOrNone(common.tag.c_str()));
+        case kPropertyVisible: return BoolValue(common.visible);
+        case kPropertyDisabled: return BoolValue(common.disabled);
         default:
             if (common.mousePointer.empty()) {
                 return ByteDataValue(nullptr);
@@ -68,19 +68,20 @@ rtabi::TypedValue ReadCommonProperty(LoadedUnit& unit, rtabi::PropertyIndex inde
     }
 }
 
-void WriteCommonProperty(LoadedUnit& unit, rtabi::PropertyIndex index, std::uint32_t low,
+void WriteCommonProperty(LoadedUnit& unit, PropertyIndex index, std::uint32_t low,
                          std::uint32_t high) {
     CommonProperties& common = unit.common;
-    const rtabi::PropertyValueCell cell = PackCell(kCommonPropertyTypes[index], low, high);
+    const rtabi::PropertyValueCell cell =
+        PackCell(kCommonPropertyTypes[static_cast<std::size_t>(NumberOf(index))], low, high);
     const auto number = static_cast<std::int32_t>(cell.words.low);
     switch (index) {
-        case 0: common.left = number; break;
-        case 1: common.top = number; break;
-        case 2: common.width = number; break;
-        case 3: common.height = number; break;
-        case 4: common.tag = TextView(cell.text); break;
-        case 5: common.visible = number == 1; break;
-        case 6: common.disabled = number == 1; break;
+        case kPropertyLeft: common.left = number; break;
+        case kPropertyTop: common.top = number; break;
+        case kPropertyWidth: common.width = number; break;
+        case kPropertyHeight: common.height = number; break;
+        case kPropertyTag: common.tag = TextView(cell.text); break;
+        case kPropertyVisible: common.visible = number == 1; break;
+        case kPropertyDisabled: common.disabled = number == 1; break;
         default: {
             const auto bytes = ByteDataBytes(cell.data);
             common.mousePointer.assign(bytes.begin(), bytes.end());
@@ -146,35 +147,36 @@ rtabi::TypedValue ValueFromCell(rtabi::PropertyType type, const rtabi::PropertyV
 }
 
 rtabi::TypedValue ReadUnitProperty(rtabi::WindowId window, rtabi::UnitId unit,
-                                   rtabi::PropertyIndex index, std::int32_t /*element*/) {
+                                   PropertyIndex index, std::int32_t /*element*/) {
     LoadedUnit& target = UnitOrError(window, unit, index, "读取");
-    if (index < rtabi::kFirstOwnProperty) {
+    if (!IsOwnProperty(index)) {
         return ReadCommonProperty(target, index);
     }
-    const std::int32_t own = index - rtabi::kFirstOwnProperty;
-    const rtabi::PropertyType type = target.type->OwnProperties()[own].type;
+    const OwnPropertyIndex own = ToOwnPropertyIndex(index);
+    const rtabi::PropertyType type =
+        target.type->OwnProperties()[static_cast<std::size_t>(NumberOf(own))].type;
     rtabi::PropertyValueCell cell{};
     cell.bits = 0;
     target.unit->ReadProperty(own, cell);
     return ValueFromCell(type, cell);
 }
 
-void WriteUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, rtabi::PropertyIndex index,
+void WriteUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, PropertyIndex index,
                        std::int32_t /*element*/, std::uint32_t low, std::uint32_t high) {
     LoadedUnit& target = UnitOrError(window, unit, index, "写入");
-    if (index < rtabi::kFirstOwnProperty) {
+    if (!IsOwnProperty(index)) {
         WriteCommonProperty(target, index, low, high);
         return;
     }
-    const std::int32_t own = index - rtabi::kFirstOwnProperty;
-    const rtabi::PropertyValueCell cell =
-        PackCell(target.type->OwnProperties()[own].type, low, high);
+    const OwnPropertyIndex own = ToOwnPropertyIndex(index);
+    const rtabi::PropertyValueCell cell = PackCell(
+        target.type->OwnProperties()[static_cast<std::size_t>(NumberOf(own))].type, low, high);
     if (target.unit->WriteProperty(own, cell)) {
         RecreateUnit(window, target);
     }
 }
 
-void WriteUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, rtabi::PropertyIndex index,
+void WriteUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, PropertyIndex index,
                        std::int32_t element, const rtabi::TypedValue& value) {
     WriteUnitProperty(window, unit, index, element, value.low, value.high);
 }

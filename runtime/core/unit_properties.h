@@ -1,5 +1,5 @@
 // Reads and writes of unit properties by (WindowId, UnitId, PropertyIndex): 0..7 are kept by the
-// runtime for every unit, 8 and up go to the unit as its own property PropertyIndex - 8. Values
+// runtime for every unit, 8 and up go to the unit as its own property (ToOwnPropertyIndex). Values
 // are converted by the property record's type.
 #pragma once
 
@@ -8,6 +8,7 @@
 #include "abi/library_record.h"
 #include "abi/unit_interface.h"
 #include "abi/values.h"
+#include "runtime/core/property_index.h"
 
 namespace runtime {
 
@@ -17,15 +18,15 @@ namespace runtime {
 // A window that is not loaded, a unit that does not exist or an index past the type's
 // properties is a runtime error.
 rtabi::TypedValue ReadUnitProperty(rtabi::WindowId window, rtabi::UnitId unit,
-                                   rtabi::PropertyIndex index, std::int32_t element);
+                                   PropertyIndex index, std::int32_t element);
 
 // Writes a property from the two 32-bit halves of a value (for a text or byte data, the halves
 // of its address); the property's own type says how they are taken. Texts and byte data stay the
 // caller's: the unit copies them. The same errors as a read.
-void WriteUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, rtabi::PropertyIndex index,
+void WriteUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, PropertyIndex index,
                        std::int32_t element, std::uint32_t low, std::uint32_t high);
 // The same with the halves of `value` (its type word is not looked at).
-void WriteUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, rtabi::PropertyIndex index,
+void WriteUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, PropertyIndex index,
                        std::int32_t element, const rtabi::TypedValue& value);
 
 // The conversions, by record type, that reads and writes use; a unit type may use them too.

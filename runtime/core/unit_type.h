@@ -15,6 +15,7 @@
 #include "abi/library_record.h"
 #include "abi/unit_interface.h"
 #include "abi/values.h"
+#include "runtime/core/property_index.h"
 #include "runtime/core/window_template.h"
 
 class wxWindow;
@@ -53,21 +54,21 @@ public:
     // The unit's window; nullptr for a unit without one (a timer).
     virtual wxWindow* Window() const = 0;
 
-    // Own property `index` (PropertyIndex - 8) into the zeroed cell, as its record's type says.
+    // Own property `index` into the zeroed cell, as its record's type says.
     // A text or byte data put into the cell stays the unit's; the runtime copies it at once.
-    virtual void ReadProperty(std::int32_t index, rtabi::PropertyValueCell& cell) = 0;
+    virtual void ReadProperty(OwnPropertyIndex index, rtabi::PropertyValueCell& cell) = 0;
 
     // Own property `index` from the cell, packed by its record's type; texts and byte data are
     // the caller's and copied by the unit. True asks the runtime to re-create the unit from its
     // StoredData().
-    virtual bool WriteProperty(std::int32_t index, const rtabi::PropertyValueCell& cell) = 0;
+    virtual bool WriteProperty(OwnPropertyIndex index, const rtabi::PropertyValueCell& cell) = 0;
 
     // Refreshes what the unit itself knows of its common properties (its window's geometry)
     // before a read of one of them.
     virtual void ReadCommon(CommonProperties& common) { (void)common; }
 
     // Applies common property `index` after the runtime has stored its new value in `common`.
-    virtual void ApplyCommon(rtabi::PropertyIndex index, const CommonProperties& common) {
+    virtual void ApplyCommon(PropertyIndex index, const CommonProperties& common) {
         (void)index;
         (void)common;
     }
@@ -84,7 +85,7 @@ public:
 struct UnitCreation {
     const UnitTemplate* row = nullptr;          // the unit's template row
     rtabi::WindowId windowId = 0;               // the window that holds the unit
-    wxWindow* parent = nullptr;                 // the window unit's window; for a window, its owner
+    wxWindow* parent = nullptr;                 // the window unit's window; none for a window
     std::span<const std::uint8_t> storedData;   // the row's, or the unit's own on re-creation
     std::int32_t controlId = 0;                 // unique within the window
 };
@@ -93,7 +94,7 @@ class UnitType {
 public:
     virtual ~UnitType() = default;
 
-    // The unit type's own properties, record n for PropertyIndex 8 + n. Each record's type says
+    // The unit type's own properties, record n for OwnPropertyIndex n. Each record's type says
     // how the runtime packs writes and converts reads.
     virtual std::span<const rtabi::PropertyRecord> OwnProperties() const = 0;
 

@@ -6,6 +6,7 @@
 #include <span>
 
 #include "abi/values.h"
+#include "runtime/core/property_index.h"
 
 namespace runtime {
 
@@ -18,7 +19,7 @@ inline constexpr std::uint32_t kUnitDisabled = 0x4;
 // (runtime/core/typed_value.h: TextValue, ByteDataValue) and must outlive the template; the unit
 // copies them.
 struct PropertyValue {
-    rtabi::PropertyIndex index = 0;
+    PropertyIndex index{};
     rtabi::TypedValue value;
 };
 

@@ -28,19 +28,19 @@ void ReadWindowCommon(wxWindow* window, CommonProperties& common)
     common.disabled = !window->IsEnabled();
 }
 
-void ApplyWindowCommon(wxWindow* window, rtabi::PropertyIndex index, const CommonProperties& common)
+void ApplyWindowCommon(wxWindow* window, PropertyIndex index, const CommonProperties& common)
 {
     if (window == nullptr)
         return;
     const wxRect rect = window->GetRect();
     switch (index) {
-    case 0: window->Move(common.left, rect.y); break;
-    case 1: window->Move(rect.x, common.top); break;
+    case kPropertyLeft: window->Move(common.left, rect.y); break;
+    case kPropertyTop: window->Move(rect.x, common.top); break;
     // A negative size is shown as none at all; the toolkit refuses it.
-    case 2: window->SetSize(std::max(common.width, 0), rect.height); break;
-    case 3: window->SetSize(rect.width, std::max(common.height, 0)); break;
-    case 5: window->Show(common.visible); break;
-    case 6: window->Enable(!common.disabled); break;
+    case kPropertyWidth: window->SetSize(std::max(common.width, 0), rect.height); break;
+    case kPropertyHeight: window->SetSize(rect.width, std::max(common.height, 0)); break;
+    case kPropertyVisible: window->Show(common.visible); break;
+    case kPropertyDisabled: window->Enable(!common.disabled); break;
     default: break;  // the tag is the runtime's alone; the mouse pointer is stored only
     }
 }

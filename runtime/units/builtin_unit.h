@@ -20,19 +20,19 @@ void SetFixedAttributes(wxWindow& window);
 // Common properties 0..3, 5 and 6 read from and applied to a unit window (positions relative to
 // its parent's client area). The hosted unit types get the same through the GUI hooks.
 void ReadWindowCommon(wxWindow* window, CommonProperties& common);
-void ApplyWindowCommon(wxWindow* window, rtabi::PropertyIndex index, const CommonProperties& common);
+void ApplyWindowCommon(wxWindow* window, PropertyIndex index, const CommonProperties& common);
 
 class BuiltinUnit : public Unit {
 public:
     explicit BuiltinUnit(std::span<const rtabi::PropertyRecord> records) : m_store(records) {}
 
-    void ReadProperty(std::int32_t index, rtabi::PropertyValueCell& cell) override
+    void ReadProperty(OwnPropertyIndex index, rtabi::PropertyValueCell& cell) override
     {
         m_store.Read(index, cell);
     }
 
     // Stores the value, then lets the unit act on it. Built-in units never ask for re-creation.
-    bool WriteProperty(std::int32_t index, const rtabi::PropertyValueCell& cell) override
+    bool WriteProperty(OwnPropertyIndex index, const rtabi::PropertyValueCell& cell) override
     {
         if (!Accepts(index, cell))
             return false;
@@ -42,7 +42,7 @@ public:
     }
 
     void ReadCommon(CommonProperties& common) override { ReadWindowCommon(Window(), common); }
-    void ApplyCommon(rtabi::PropertyIndex index, const CommonProperties& common) override
+    void ApplyCommon(PropertyIndex index, const CommonProperties& common) override
     {
         ApplyWindowCommon(Window(), index, common);
     }
@@ -51,14 +51,14 @@ public:
 
 protected:
     // Whether a write is taken at all (a timer ignores its own current interval).
-    virtual bool Accepts(std::int32_t index, const rtabi::PropertyValueCell& cell)
+    virtual bool Accepts(OwnPropertyIndex index, const rtabi::PropertyValueCell& cell)
     {
         (void)index;
         (void)cell;
         return true;
     }
     // Acts on a stored value: repaint, restart, reconfigure.
-    virtual void Apply(std::int32_t index) = 0;
+    virtual void Apply(OwnPropertyIndex index) = 0;
 
     PropertyStore m_store;
 };

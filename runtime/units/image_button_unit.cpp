@@ -75,10 +75,11 @@ public:
                                          creation.row->id, (creation.row->flags & kUnitTabStop) != 0))
     {
         const auto face = static_cast<std::int32_t>(platform::kDefaultColour);
-        for (std::int32_t index = kButtonTextNormal; index <= kButtonBackPressed; ++index)
-            m_store.SetInt(index, (index - kButtonTextNormal) % 2 == 0 ? 0 : face);
-        for (std::int32_t index = kButtonTextNormal; index <= kButtonBackPressed; ++index)
-            Apply(index);
+        // The colours alternate text, background through the three states: black on the face.
+        for (std::int32_t n = NumberOf(kButtonTextNormal); n <= NumberOf(kButtonBackPressed); ++n)
+            m_store.SetInt(OwnPropertyIndex{n}, (n - NumberOf(kButtonTextNormal)) % 2 == 0 ? 0 : face);
+        for (std::int32_t n = NumberOf(kButtonTextNormal); n <= NumberOf(kButtonBackPressed); ++n)
+            Apply(OwnPropertyIndex{n});
         Apply(kButtonFont);
         m_window->Show((creation.row->flags & kUnitVisible) != 0);
         m_window->Enable((creation.row->flags & kUnitDisabled) == 0);
@@ -87,11 +88,15 @@ public:
     wxWindow* Window() const override { return m_window; }
 
 private:
-    void Apply(std::int32_t index) override
+    void Apply(OwnPropertyIndex index) override
     {
         ButtonLook look = m_window->Look();
-        const auto colour = [&](std::int32_t i) {
+        const auto colour = [&](OwnPropertyIndex i) {
             return ToWxColour(static_cast<platform::Colour>(m_store.Int(i)));
+        };
+        // The state of a text or background colour: 0 normal, 1 hover, 2 pressed.
+        const auto state = [&](OwnPropertyIndex normal) {
+            return static_cast<std::size_t>((NumberOf(index) - NumberOf(normal)) / 2);
         };
         switch (index) {
         case kButtonStyle: look.style = m_store.Int(kButtonStyle); break;
@@ -107,12 +112,12 @@ private:
         case kButtonTextNormal:
         case kButtonTextHover:
         case kButtonTextPressed:
-            look.text[static_cast<std::size_t>((index - kButtonTextNormal) / 2)] = colour(index);
+            look.text[state(kButtonTextNormal)] = colour(index);
             break;
         case kButtonBackNormal:
         case kButtonBackHover:
         case kButtonBackPressed:
-            look.back[static_cast<std::size_t>((index - kButtonBackNormal) / 2)] = colour(index);
+            look.back[state(kButtonBackNormal)] = colour(index);
             break;
         case kButtonTooltip: {
             const std::string& tip = m_store.Text(kButtonTooltip);

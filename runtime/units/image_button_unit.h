@@ -10,43 +10,44 @@
 #include <cstdint>
 
 #include "abi/values.h"
+#include "runtime/core/property_index.h"
 #include "runtime/core/unit_type.h"
 
 namespace runtime {
 
 inline constexpr rtabi::UnitTypeId kImageButtonUnitType = 0x00030001;
 
-// Own properties of the image button (PropertyIndex - 8).
-enum ImageButtonProperty : std::int32_t {
-    kButtonStyle = 0,          // 8  0 flat; others draw a raised edge
-    kButtonToggle,             // 9  stored only
-    kButtonProperty10,         // 10..12 stored only
-    kButtonProperty11,
-    kButtonProperty12,
-    kButtonHoverFrame,         // 13 stored only
-    kButtonFocusRectangle,     // 14 stored only
-    kButtonPictureNormal,      // 15 byte data
-    kButtonProperty16,         // 16 stored only
-    kButtonPictureHover,       // 17 byte data
-    kButtonProperty18,         // 18 stored only
-    kButtonPicturePressed,     // 19 byte data
-    kButtonProperty20,         // 20 stored only
-    kButtonFont,               // 21 byte data: a 60-byte font record
-    kButtonCaption,            // 22 text
-    kButtonProperty23,         // 23 stored only
-    kButtonTextNormal,         // 24 colour values: text and background of each state
-    kButtonBackNormal,         // 25
-    kButtonTextHover,          // 26
-    kButtonBackHover,          // 27
-    kButtonTextPressed,        // 28
-    kButtonBackPressed,        // 29
-    kButtonProperty30,         // 30 stored only
-    kButtonSoundPress,         // 31 byte data, stored only
-    kButtonSoundHover,         // 32 byte data, stored only
-    kButtonTooltip,            // 33 text
-    kButtonDefault,            // 34 bool, stored only
-    kButtonPropertyCount
-};
+// Own properties of the image button, each at PropertyIndex 8 + its own index.
+inline constexpr OwnPropertyIndex kButtonStyle{0};            // 8  0 flat; others draw a raised
+                                                              // edge
+inline constexpr OwnPropertyIndex kButtonToggle{1};           // 9  stored only
+inline constexpr OwnPropertyIndex kButtonProperty10{2};       // 10..12 stored only
+inline constexpr OwnPropertyIndex kButtonProperty11{3};
+inline constexpr OwnPropertyIndex kButtonProperty12{4};
+inline constexpr OwnPropertyIndex kButtonHoverFrame{5};       // 13 stored only
+inline constexpr OwnPropertyIndex kButtonFocusRectangle{6};   // 14 stored only
+inline constexpr OwnPropertyIndex kButtonPictureNormal{7};    // 15 byte data
+inline constexpr OwnPropertyIndex kButtonProperty16{8};       // 16 stored only
+inline constexpr OwnPropertyIndex kButtonPictureHover{9};     // 17 byte data
+inline constexpr OwnPropertyIndex kButtonProperty18{10};      // 18 stored only
+inline constexpr OwnPropertyIndex kButtonPicturePressed{11};  // 19 byte data
+inline constexpr OwnPropertyIndex kButtonProperty20{12};      // 20 stored only
+inline constexpr OwnPropertyIndex kButtonFont{13};            // 21 byte data: a 60-byte font record
+inline constexpr OwnPropertyIndex kButtonCaption{14};         // 22 text
+inline constexpr OwnPropertyIndex kButtonProperty23{15};      // 23 stored only
+inline constexpr OwnPropertyIndex kButtonTextNormal{16};      // 24 colour values: text and
+                                                              // background of each state
+inline constexpr OwnPropertyIndex kButtonBackNormal{17};      // 25
+inline constexpr OwnPropertyIndex kButtonTextHover{18};       // 26
+inline constexpr OwnPropertyIndex kButtonBackHover{19};       // 27
+inline constexpr OwnPropertyIndex kButtonTextPressed{20};     // 28
+inline constexpr OwnPropertyIndex kButtonBackPressed{21};     // 29
+inline constexpr OwnPropertyIndex kButtonProperty30{22};      // 30 stored only
+inline constexpr OwnPropertyIndex kButtonSoundPress{23};      // 31 byte data, stored only
+inline constexpr OwnPropertyIndex kButtonSoundHover{24};      // 32 byte data, stored only
+inline constexpr OwnPropertyIndex kButtonTooltip{25};         // 33 text
+inline constexpr OwnPropertyIndex kButtonDefault{26};         // 34 bool, stored only
+inline constexpr std::size_t kButtonPropertyCount = 27;
 
 enum class ButtonState { Normal = 0, Hover = 1, Pressed = 2 };
 

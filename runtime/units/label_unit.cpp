@@ -65,7 +65,7 @@ public:
     wxWindow* Window() const override { return m_window; }
 
 private:
-    void Apply(std::int32_t index) override
+    void Apply(OwnPropertyIndex index) override
     {
         LabelLook look = m_window->Look();
         switch (index) {

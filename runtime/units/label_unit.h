@@ -11,35 +11,37 @@
 #include <vector>
 
 #include "abi/values.h"
+#include "runtime/core/property_index.h"
 #include "runtime/core/unit_type.h"
 
 namespace runtime {
 
 inline constexpr rtabi::UnitTypeId kLabelUnitType = 0x0001000a;
 
-// Own properties of the label (PropertyIndex - 8).
-enum LabelProperty : std::int32_t {
-    kLabelCaption = 0,          // 8  text
-    kLabelTextEffect,           // 9  stored only
-    kLabelBorder,               // 10 stored only
-    kLabelProperty11,           // 11..14 stored only
-    kLabelProperty12,
-    kLabelProperty13,
-    kLabelProperty14,
-    kLabelFont,                 // 15 byte data: a 60-byte font record; none = the default GUI font
-    kLabelTextColour,           // 16 colour value
-    kLabelBackColour,           // 17 colour value
-    kLabelBackPicture,          // 18 byte data, stored only
-    kLabelProperty19,           // 19 stored only
-    kLabelGradient,             // 20 stored only
-    kLabelProperty21,           // 21..23 stored only
-    kLabelProperty22,
-    kLabelProperty23,
-    kLabelHorizontalAlignment,  // 24 0 left, 1 centre, 2 right
-    kLabelWordWrap,             // 25 bool
-    kLabelVerticalAlignment,    // 26 0 top, 1 centre, 2 bottom; not used with word wrap
-    kLabelPropertyCount
-};
+// Own properties of the label, each at PropertyIndex 8 + its own index.
+inline constexpr OwnPropertyIndex kLabelCaption{0};               // 8  text
+inline constexpr OwnPropertyIndex kLabelTextEffect{1};            // 9  stored only
+inline constexpr OwnPropertyIndex kLabelBorder{2};                // 10 stored only
+inline constexpr OwnPropertyIndex kLabelProperty11{3};            // 11..14 stored only
+inline constexpr OwnPropertyIndex kLabelProperty12{4};
+inline constexpr OwnPropertyIndex kLabelProperty13{5};
+inline constexpr OwnPropertyIndex kLabelProperty14{6};
+inline constexpr OwnPropertyIndex kLabelFont{7};                  // 15 byte data: a 60-byte font
+                                                                  // record; none = the default GUI
+                                                                  // font
+inline constexpr OwnPropertyIndex kLabelTextColour{8};            // 16 colour value
+inline constexpr OwnPropertyIndex kLabelBackColour{9};            // 17 colour value
+inline constexpr OwnPropertyIndex kLabelBackPicture{10};          // 18 byte data, stored only
+inline constexpr OwnPropertyIndex kLabelProperty19{11};           // 19 stored only
+inline constexpr OwnPropertyIndex kLabelGradient{12};             // 20 stored only
+inline constexpr OwnPropertyIndex kLabelProperty21{13};           // 21..23 stored only
+inline constexpr OwnPropertyIndex kLabelProperty22{14};
+inline constexpr OwnPropertyIndex kLabelProperty23{15};
+inline constexpr OwnPropertyIndex kLabelHorizontalAlignment{16};  // 24 0 left, 1 centre, 2 right
+inline constexpr OwnPropertyIndex kLabelWordWrap{17};             // 25 bool
+inline constexpr OwnPropertyIndex kLabelVerticalAlignment{18};    // 26 0 top, 1 centre, 2 bottom;
+                                                                  // not used with word wrap
+inline constexpr std::size_t kLabelPropertyCount = 19;
 
 // A caption broken into lines for word wrap: at every line break (CR LF, or a lone CR or LF),
 // and where a line would be wider than `width`: after the last space that fits (the spaces at

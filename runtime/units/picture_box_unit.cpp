@@ -53,7 +53,7 @@ public:
     wxWindow* Window() const override { return m_window; }
 
 private:
-    void Apply(std::int32_t index) override
+    void Apply(OwnPropertyIndex index) override
     {
         switch (index) {
         case kPictureBoxBackColour:

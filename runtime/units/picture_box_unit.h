@@ -14,6 +14,7 @@
 
 #include "abi/values.h"
 #include "runtime/picture/picture.h"
+#include "runtime/core/property_index.h"
 #include "runtime/core/unit_type.h"
 
 namespace runtime {
@@ -22,15 +23,14 @@ class NativeFrames;
 
 inline constexpr rtabi::UnitTypeId kPictureBoxUnitType = 0x00010006;
 
-// Own properties of the picture box (PropertyIndex - 8).
-enum PictureBoxProperty : std::int32_t {
-    kPictureBoxBorder = 0,   // 8  stored only
-    kPictureBoxBackColour,   // 9  colour value
-    kPictureBoxPicture,      // 10 byte data, copied
-    kPictureBoxDisplayMode,  // 11 1 stretched to the whole box; others at the top-left, own size
-    kPictureBoxAnimate,      // 12 bool: an animated picture plays
-    kPictureBoxPropertyCount
-};
+// Own properties of the picture box, each at PropertyIndex 8 + its own index.
+inline constexpr OwnPropertyIndex kPictureBoxBorder{0};       // 8  stored only
+inline constexpr OwnPropertyIndex kPictureBoxBackColour{1};   // 9  colour value
+inline constexpr OwnPropertyIndex kPictureBoxPicture{2};      // 10 byte data, copied
+inline constexpr OwnPropertyIndex kPictureBoxDisplayMode{3};  // 11 1 stretched to the whole box;
+                                                              // others at the top-left, own size
+inline constexpr OwnPropertyIndex kPictureBoxAnimate{4};      // 12 bool: an animated picture plays
+inline constexpr std::size_t kPictureBoxPropertyCount = 5;
 
 // The animation runs on the GUI thread: a one-shot timer per frame, armed for the moment the next
 // frame is due (the sum of the delays so far, not the delay after the last frame's work), so

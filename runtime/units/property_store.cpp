@@ -16,25 +16,26 @@ PropertyStore::PropertyStore(std::span<const rtabi::PropertyRecord> records)
         m_slots.emplace_back().type = record.type;
 }
 
-const PropertyStore::Slot* PropertyStore::Find(std::int32_t index) const
+const PropertyStore::Slot* PropertyStore::Find(OwnPropertyIndex index) const
 {
-    if (index < 0 || static_cast<std::size_t>(index) >= m_slots.size())
+    const std::int32_t number = NumberOf(index);
+    if (number < 0 || static_cast<std::size_t>(number) >= m_slots.size())
         return nullptr;
-    return &m_slots[static_cast<std::size_t>(index)];
+    return &m_slots[static_cast<std::size_t>(number)];
 }
 
-PropertyStore::Slot* PropertyStore::Find(std::int32_t index)
+PropertyStore::Slot* PropertyStore::Find(OwnPropertyIndex index)
 {
     return const_cast<Slot*>(std::as_const(*this).Find(index));
 }
 
-rtabi::PropertyType PropertyStore::TypeOf(std::int32_t index) const
+rtabi::PropertyType PropertyStore::TypeOf(OwnPropertyIndex index) const
 {
     const Slot* slot = Find(index);
     return slot != nullptr ? slot->type : rtabi::PropPlaceholder;
 }
 
-void PropertyStore::Write(std::int32_t index, const rtabi::PropertyValueCell& cell)
+void PropertyStore::Write(OwnPropertyIndex index, const rtabi::PropertyValueCell& cell)
 {
     Slot* slot = Find(index);
     if (slot == nullptr)
@@ -58,7 +59,7 @@ void PropertyStore::Write(std::int32_t index, const rtabi::PropertyValueCell& ce
     }
 }
 
-void PropertyStore::Read(std::int32_t index, rtabi::PropertyValueCell& cell) const
+void PropertyStore::Read(OwnPropertyIndex index, rtabi::PropertyValueCell& cell) const
 {
     const Slot* slot = Find(index);
     if (slot == nullptr)
@@ -79,20 +80,20 @@ void PropertyStore::Read(std::int32_t index, rtabi::PropertyValueCell& cell) con
     }
 }
 
-std::int32_t PropertyStore::Int(std::int32_t index) const
+std::int32_t PropertyStore::Int(OwnPropertyIndex index) const
 {
     const Slot* slot = Find(index);
     return slot != nullptr ? slot->number : 0;
 }
 
-const std::string& PropertyStore::Text(std::int32_t index) const
+const std::string& PropertyStore::Text(OwnPropertyIndex index) const
 {
     static const std::string kEmpty;
     const Slot* slot = Find(index);
     return slot != nullptr ? slot->text : kEmpty;
 }
 
-std::span<const std::uint8_t> PropertyStore::Bytes(std::int32_t index) const
+std::span<const std::uint8_t> PropertyStore::Bytes(OwnPropertyIndex index) const
 {
     const Slot* slot = Find(index);
     if (slot == nullptr)
@@ -104,7 +105,7 @@ std::span<const std::uint8_t> PropertyStore::Bytes(std::int32_t index) const
     return std::span(slot->block).subspan(kByteDataHeaderSize);
 }
 
-void PropertyStore::SetInt(std::int32_t index, std::int32_t value)
+void PropertyStore::SetInt(OwnPropertyIndex index, std::int32_t value)
 {
     if (Slot* slot = Find(index))
         slot->number = value;

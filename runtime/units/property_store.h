@@ -12,6 +12,7 @@
 
 #include "abi/library_record.h"
 #include "abi/unit_interface.h"
+#include "runtime/core/property_index.h"
 
 namespace runtime {
 
@@ -20,21 +21,21 @@ public:
     explicit PropertyStore(std::span<const rtabi::PropertyRecord> records);
 
     std::size_t Count() const { return m_slots.size(); }
-    rtabi::PropertyType TypeOf(std::int32_t index) const;
+    rtabi::PropertyType TypeOf(OwnPropertyIndex index) const;
 
     // Stores the cell's value, copying a text or byte data; an index out of range is ignored.
-    void Write(std::int32_t index, const rtabi::PropertyValueCell& cell);
+    void Write(OwnPropertyIndex index, const rtabi::PropertyValueCell& cell);
     // Puts the value into the cell; a text or byte data by the address of the stored copy (or of
     // the program's read-only block), which stays valid until the next write of the same property.
-    void Read(std::int32_t index, rtabi::PropertyValueCell& cell) const;
+    void Read(OwnPropertyIndex index, rtabi::PropertyValueCell& cell) const;
 
-    std::int32_t Int(std::int32_t index) const;
-    bool Bool(std::int32_t index) const { return Int(index) == 1; }
-    const std::string& Text(std::int32_t index) const;
+    std::int32_t Int(OwnPropertyIndex index) const;
+    bool Bool(OwnPropertyIndex index) const { return Int(index) == 1; }
+    const std::string& Text(OwnPropertyIndex index) const;
     // The bytes of a byte-data value, without its header; empty for none.
-    std::span<const std::uint8_t> Bytes(std::int32_t index) const;
+    std::span<const std::uint8_t> Bytes(OwnPropertyIndex index) const;
 
-    void SetInt(std::int32_t index, std::int32_t value);
+    void SetInt(OwnPropertyIndex index, std::int32_t value);
 
 private:
     struct Slot {
@@ -44,8 +45,8 @@ private:
         std::vector<std::uint8_t> block;  // {int32 1, int32 length, bytes}, or empty
         const std::uint8_t* programBlock = nullptr;  // such a block in read-only program data
     };
-    const Slot* Find(std::int32_t index) const;
-    Slot* Find(std::int32_t index);
+    const Slot* Find(OwnPropertyIndex index) const;
+    Slot* Find(OwnPropertyIndex index);
     std::vector<Slot> m_slots;
 };
 

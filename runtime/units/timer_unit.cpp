@@ -27,7 +27,7 @@ public:
 
     // Geometry, visibility and enabling have no effect on a timer; they stay as stored.
     void ReadCommon(CommonProperties&) override {}
-    void ApplyCommon(rtabi::PropertyIndex, const CommonProperties&) override {}
+    void ApplyCommon(PropertyIndex, const CommonProperties&) override {}
 
 private:
     static std::int32_t IntervalFrom(const rtabi::PropertyValueCell& cell)
@@ -36,12 +36,12 @@ private:
     }
 
     // Writing the interval the timer already has changes nothing: it keeps its phase.
-    bool Accepts(std::int32_t index, const rtabi::PropertyValueCell& cell) override
+    bool Accepts(OwnPropertyIndex index, const rtabi::PropertyValueCell& cell) override
     {
         return index != kTimerInterval || IntervalFrom(cell) != m_store.Int(kTimerInterval);
     }
 
-    void Apply(std::int32_t index) override
+    void Apply(OwnPropertyIndex index) override
     {
         if (index != kTimerInterval)
             return;

@@ -4,17 +4,17 @@
 #include <cstdint>
 
 #include "abi/values.h"
+#include "runtime/core/property_index.h"
 #include "runtime/core/unit_type.h"
 
 namespace runtime {
 
 inline constexpr rtabi::UnitTypeId kTimerUnitType = 0x00010020;
 
-// Own property of the timer (PropertyIndex - 8).
-enum TimerProperty : std::int32_t {
-    kTimerInterval = 0,  // 8 milliseconds; > 0 runs, 0 stops, a negative value counts as 0
-    kTimerPropertyCount
-};
+// Own properties of the timer, each at PropertyIndex 8 + its own index.
+inline constexpr OwnPropertyIndex kTimerInterval{0};  // 8 milliseconds; > 0 runs, 0 stops, a
+                                                      // negative value counts as 0
+inline constexpr std::size_t kTimerPropertyCount = 1;
 
 UnitType& TimerUnitType();
 

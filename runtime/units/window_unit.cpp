@@ -1,13 +1,9 @@
 #include "runtime/units/window_unit.h"
 
-#include <malloc.h>
-
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/display.h>
 #include <wx/settings.h>
-
-#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <array>
@@ -16,6 +12,8 @@
 #include "runtime/units/builtin_unit.h"
 #include "runtime/units/display_values.h"
 #include "runtime/units/window_placement.h"
+#include "runtime/x11/early_realize.h"
+#include "runtime/x11/pager_hint.h"
 #include "runtime/x11/window_focus.h"
 #include "runtime/core/loaded_windows.h"
 
@@ -72,7 +70,7 @@ public:
     // Geometry on the screen, visibility and enabling of the whole window, frame included.
     void ReadCommon(CommonProperties& common) override { ReadWindowCommon(m_frame, common); }
 
-    void ApplyCommon(rtabi::PropertyIndex index, const CommonProperties& common) override
+    void ApplyCommon(PropertyIndex index, const CommonProperties& common) override
     {
         ApplyWindowCommon(m_frame, index, common);
     }
@@ -81,7 +79,7 @@ public:
     void DestroyWindow() override { m_frame->Destroy(); }
 
 private:
-    void Apply(std::int32_t index) override
+    void Apply(OwnPropertyIndex index) override
     {
         switch (index) {
         case kWindowTitle: m_frame->SetTitle(ToWxString(m_store.Text(kWindowTitle))); break;
@@ -241,10 +239,7 @@ void ClientSurface::OnPaint(wxPaintEvent&)
         wxImage image(place.width, place.height);
         std::copy(rgb.begin(), rgb.end(), image.GetData());
         m_drawn = wxBitmap(image);
-        // Decoding at start-up leaves large freed blocks between live ones, where the heap cannot
-        // shrink by itself; their pages go back to the system.
         m_picture = Picture{};
-        malloc_trim(0);
     }
     if (m_drawn.IsOk())
         dc.DrawBitmap(m_drawn, place.GetTopLeft());
@@ -380,12 +375,16 @@ void FinishWindowLoading(LoadedWindow& window)
     // window opens in the middle of that one, not across the seam between two.
     if (store.Int(kWindowStartPosition) == 1)
         frame.Move(CentredOnPrimaryMonitor(DisplayMonitors(), frame.GetSize()));
-    if (GtkWidget* widget = frame.GetHandle()) {
-        gtk_window_set_skip_taskbar_hint(GTK_WINDOW(widget), store.Bool(kWindowShownInTaskbar) ? FALSE : TRUE);
-        gtk_window_set_skip_pager_hint(GTK_WINDOW(widget), store.Bool(kWindowShownInTaskbar) ? FALSE : TRUE);
-    }
+    // A window off the taskbar is kept out of the pager too.
+    const bool offTheTaskbar = !store.Bool(kWindowShownInTaskbar);
+    long style = frame.GetWindowStyleFlag();
+    if (offTheTaskbar)
+        style |= wxFRAME_NO_TASKBAR;
     if (store.Bool(kWindowAlwaysOnTop))
-        frame.SetWindowStyleFlag(frame.GetWindowStyleFlag() | wxSTAY_ON_TOP);
+        style |= wxSTAY_ON_TOP;
+    if (style != frame.GetWindowStyleFlag())
+        frame.SetWindowStyleFlag(style);
+    SetSkipPagerHint(frame, offTheTaskbar);
 
     // Units lie in template order, the first on top. The toolkit stacks and draws a window's
     // children in the order they joined it, the last on top, so each unit, from the last to the
@@ -400,14 +399,7 @@ void FinishWindowLoading(LoadedWindow& window)
             unitWindow->Reparent(&client);
     }
     if ((row.flags & kUnitVisible) != 0) {
-        // Realised before it is shown, the window is shown at once at its own size. Shown
-        // unrealised, the toolkit first asks the window manager for the frame it would put
-        // round the window and shrinks the window by that much, to keep the outer size; a
-        // manager that answers with the frame of an ordinary decorated window (xfwm4 does)
-        // leaves a window without any frame too small by a title bar and borders.
-        GtkWidget* widget = frame.GetHandle();
-        if (widget != nullptr)
-            gtk_widget_realize(widget);
+        RealizeBeforeShow(frame);
         frame.Show();
         PresentShownWindow(frame);
     }

@@ -12,6 +12,7 @@
 #include "abi/values.h"
 #include "platform/colour.h"
 #include "runtime/picture/picture.h"
+#include "runtime/core/property_index.h"
 #include "runtime/core/unit_type.h"
 #include "runtime/x11/window_drag.h"
 
@@ -21,32 +22,35 @@ struct LoadedWindow;
 
 inline constexpr rtabi::UnitTypeId kWindowUnitType = 0x00010001;
 
-// Own properties of the window unit (PropertyIndex - 8).
-enum WindowProperty : std::int32_t {
-    kWindowTitle = 0,             // 8  text
-    kWindowBorderStyle,           // 9  0 none, 1 single line, 2 and up a fixed dialog frame
-    kWindowBackColour,            // 10 colour value
-    kWindowBackPicture,           // 11 byte data
-    kWindowBackPictureMode,       // 12 2 centred, scaled down to fit; others top-left, unscaled
-    kWindowBackgroundSound,       // 13 byte data, stored only
-    kWindowProperty14,            // 14 stored only
-    kWindowControlBox,            // 15 stored only (there is no title bar)
-    kWindowMaximiseBox,           // 16 stored only
-    kWindowMinimiseBox,           // 17 stored only
-    kWindowStartPosition,         // 18 0 the stored left and top, 1 centred on the screen
-    kWindowMovable,               // 19 stored only
-    kWindowIcon,                  // 20 byte data, stored only
-    kWindowEnterMovesFocus,       // 21 stored only
-    kWindowEscCloses,             // 22 bool
-    kWindowF1OpensHelp,           // 23 stored only
-    kWindowHelpFile,              // 24 text, stored only
-    kWindowHelpContext,           // 25 stored only
-    kWindowShownInTaskbar,        // 26 bool, taken when the window is shown
-    kWindowDragFromAnywhere,      // 27 bool
-    kWindowBuiltInShape,          // 28 stored only
-    kWindowAlwaysOnTop,           // 29 bool
-    kWindowPropertyCount
-};
+// Own properties of the window unit, each at PropertyIndex 8 + its own index.
+inline constexpr OwnPropertyIndex kWindowTitle{0};              // 8  text
+inline constexpr OwnPropertyIndex kWindowBorderStyle{1};        // 9  0 none, 1 single line, 2 and
+                                                                // up a fixed dialog frame
+inline constexpr OwnPropertyIndex kWindowBackColour{2};         // 10 colour value
+inline constexpr OwnPropertyIndex kWindowBackPicture{3};        // 11 byte data
+inline constexpr OwnPropertyIndex kWindowBackPictureMode{4};    // 12 2 centred, scaled down to fit;
+                                                                // others top-left, unscaled
+inline constexpr OwnPropertyIndex kWindowBackgroundSound{5};    // 13 byte data, stored only
+inline constexpr OwnPropertyIndex kWindowProperty14{6};         // 14 stored only
+inline constexpr OwnPropertyIndex kWindowControlBox{7};         // 15 stored only (there is no title
+                                                                // bar)
+inline constexpr OwnPropertyIndex kWindowMaximiseBox{8};        // 16 stored only
+inline constexpr OwnPropertyIndex kWindowMinimiseBox{9};        // 17 stored only
+inline constexpr OwnPropertyIndex kWindowStartPosition{10};     // 18 0 the stored left and top, 1
+                                                                // centred on the screen
+inline constexpr OwnPropertyIndex kWindowMovable{11};           // 19 stored only
+inline constexpr OwnPropertyIndex kWindowIcon{12};              // 20 byte data, stored only
+inline constexpr OwnPropertyIndex kWindowEnterMovesFocus{13};   // 21 stored only
+inline constexpr OwnPropertyIndex kWindowEscCloses{14};         // 22 bool
+inline constexpr OwnPropertyIndex kWindowF1OpensHelp{15};       // 23 stored only
+inline constexpr OwnPropertyIndex kWindowHelpFile{16};          // 24 text, stored only
+inline constexpr OwnPropertyIndex kWindowHelpContext{17};       // 25 stored only
+inline constexpr OwnPropertyIndex kWindowShownInTaskbar{18};    // 26 bool, taken when the window is
+                                                                // shown
+inline constexpr OwnPropertyIndex kWindowDragFromAnywhere{19};  // 27 bool
+inline constexpr OwnPropertyIndex kWindowBuiltInShape{20};      // 28 stored only
+inline constexpr OwnPropertyIndex kWindowAlwaysOnTop{21};       // 29 bool
+inline constexpr std::size_t kWindowPropertyCount = 22;
 
 // Frame widths of the border styles, pixels on each side: a fixed dialog frame is 3.
 int FrameWidthOfBorderStyle(std::int32_t style);

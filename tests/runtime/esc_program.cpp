@@ -18,9 +18,9 @@ constexpr rtabi::WindowId kWindow = 0x52010001;
 constexpr rtabi::UnitId kWindowUnit = 0x06010000;
 
 const runtime::PropertyValue kWindowValues[] = {
-    {8, runtime::TextValue("esc-window")},
-    {18, runtime::IntValue(1)},
-    {22, runtime::BoolValue(true)},
+    {runtime::PropertyIndex{8}, runtime::TextValue("esc-window")},
+    {runtime::PropertyIndex{18}, runtime::IntValue(1)},
+    {runtime::PropertyIndex{22}, runtime::BoolValue(true)},
 };
 const runtime::EventBinding kBindings[] = {
     {.unit = kWindowUnit, .event = 0, .handler = [] {

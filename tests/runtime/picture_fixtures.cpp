@@ -46,28 +46,28 @@ void FlushNothing(png_structp) {}
 
 }  // namespace
 
-std::vector<std::uint8_t> MakePng(const PngSpec& spec)
+std::vector<std::uint8_t> MakePng(const PngLayout& layout)
 {
     int channels = 1;
-    if (spec.colourType == PNG_COLOR_TYPE_RGB)
+    if (layout.colourType == PNG_COLOR_TYPE_RGB)
         channels = 3;
-    else if (spec.colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
+    else if (layout.colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
         channels = 2;
-    else if (spec.colourType == PNG_COLOR_TYPE_RGB_ALPHA)
+    else if (layout.colourType == PNG_COLOR_TYPE_RGB_ALPHA)
         channels = 4;
-    const std::size_t perRow = static_cast<std::size_t>(spec.width) * channels;
-    if (spec.samples.size() != perRow * spec.height)
+    const std::size_t perRow = static_cast<std::size_t>(layout.width) * channels;
+    if (layout.samples.size() != perRow * layout.height)
         throw std::runtime_error("PNG samples do not match the size");
     // Rows packed at the file's depth, big-endian for 16 bits.
-    const std::size_t bytesPerSample = spec.bitDepth == 16 ? 2 : 1;
+    const std::size_t bytesPerSample = layout.bitDepth == 16 ? 2 : 1;
     std::vector<std::uint8_t> packed;
-    for (const std::uint16_t v : spec.samples) {
+    for (const std::uint16_t v : layout.samples) {
         if (bytesPerSample == 2)
             packed.push_back(static_cast<std::uint8_t>(v >> 8));
         packed.push_back(static_cast<std::uint8_t>(v));
     }
     std::vector<png_bytep> rows;
-    for (int y = 0; y < spec.height; ++y)
+    for (int y = 0; y < layout.height; ++y)
         rows.push_back(packed.data() + y * perRow * bytesPerSample);
 
     std::vector<std::uint8_t> bytes;
@@ -78,13 +78,13 @@ std::vector<std::uint8_t> MakePng(const PngSpec& spec)
         throw std::runtime_error("PNG encoding failed");
     }
     png_set_write_fn(png, &bytes, AppendPngBytes, FlushNothing);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(spec.width), static_cast<png_uint_32>(spec.height),
-                 spec.bitDepth, spec.colourType,
-                 spec.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
+    png_set_IHDR(png, info, static_cast<png_uint_32>(layout.width), static_cast<png_uint_32>(layout.height),
+                 layout.bitDepth, layout.colourType,
+                 layout.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
                  PNG_FILTER_TYPE_DEFAULT);
     std::vector<png_color> colours;
     std::vector<png_byte> alphas;
-    for (const Rgba& c : spec.palette) {
+    for (const Rgba& c : layout.palette) {
         colours.push_back(png_color{c.r, c.g, c.b});
         alphas.push_back(c.a);
     }
@@ -92,10 +92,10 @@ std::vector<std::uint8_t> MakePng(const PngSpec& spec)
         png_set_PLTE(png, info, colours.data(), static_cast<int>(colours.size()));
     if (std::any_of(alphas.begin(), alphas.end(), [](png_byte a) { return a != 255; }))
         png_set_tRNS(png, info, alphas.data(), static_cast<int>(alphas.size()), nullptr);
-    if (spec.gamma != 0)
-        png_set_gAMA(png, info, spec.gamma);
+    if (layout.gamma != 0)
+        png_set_gAMA(png, info, layout.gamma);
     png_write_info(png, info);
-    if (spec.bitDepth < 8)
+    if (layout.bitDepth < 8)
         png_set_packing(png);  // rows hold one sample a byte
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -154,7 +154,7 @@ void Check(int status, const char* what)
 
 }  // namespace
 
-std::vector<std::uint8_t> MakeGif(const GifSpec& spec)
+std::vector<std::uint8_t> MakeGif(const GifAnimation& animation)
 {
     std::vector<std::uint8_t> bytes;
     int error = 0;
@@ -164,25 +164,25 @@ std::vector<std::uint8_t> MakeGif(const GifSpec& spec)
     EGifSetGifVersion(gif, true);
 
     int tableSize = 2;
-    while (tableSize < static_cast<int>(spec.palette.size()))
+    while (tableSize < static_cast<int>(animation.palette.size()))
         tableSize *= 2;
     std::vector<GifColorType> colours(static_cast<std::size_t>(tableSize), GifColorType{0, 0, 0});
-    for (std::size_t i = 0; i < spec.palette.size(); ++i)
-        colours[i] = GifColorType{spec.palette[i].r, spec.palette[i].g, spec.palette[i].b};
+    for (std::size_t i = 0; i < animation.palette.size(); ++i)
+        colours[i] = GifColorType{animation.palette[i].r, animation.palette[i].g, animation.palette[i].b};
     ColorMapObject* map = GifMakeMapObject(tableSize, colours.data());
-    Check(EGifPutScreenDesc(gif, spec.width, spec.height, 8, 0, map), "screen");
+    Check(EGifPutScreenDesc(gif, animation.width, animation.height, 8, 0, map), "screen");
     GifFreeMapObject(map);
 
-    if (spec.looping) {
-        const GifByteType loop[3] = {1, static_cast<GifByteType>(spec.loopCount & 0xFF),
-                                     static_cast<GifByteType>(spec.loopCount >> 8)};
+    if (animation.looping) {
+        const GifByteType loop[3] = {1, static_cast<GifByteType>(animation.loopCount & 0xFF),
+                                     static_cast<GifByteType>(animation.loopCount >> 8)};
         Check(EGifPutExtensionLeader(gif, APPLICATION_EXT_FUNC_CODE), "loop leader");
         Check(EGifPutExtensionBlock(gif, 11, "NETSCAPE2.0"), "loop name");
         Check(EGifPutExtensionBlock(gif, 3, loop), "loop count");
         Check(EGifPutExtensionTrailer(gif), "loop trailer");
     }
 
-    for (const GifFrameSpec& frame : spec.frames) {
+    for (const GifFrame& frame : animation.frames) {
         GraphicsControlBlock gcb{};
         gcb.DisposalMode = frame.disposal;
         gcb.DelayTime = frame.delayHundredths;

@@ -16,7 +16,7 @@ std::vector<std::uint8_t> MakePng(int width, int height, const std::vector<Rgba>
 
 // A PNG written through libpng's row interface, for the layouts the simplified writer does not
 // make: any colour type, 8 or 16 bits, interlaced, a palette with alphas, a stated gamma.
-struct PngSpec {
+struct PngLayout {
     int width = 0, height = 0;
     int colourType = 0;  // PNG_COLOR_TYPE_*: 0 grey, 2 RGB, 3 palette, 4 grey+alpha, 6 RGBA
     int bitDepth = 8;
@@ -26,13 +26,13 @@ struct PngSpec {
     double gamma = 0;                    // a gAMA chunk with this file gamma when not 0
 };
 
-std::vector<std::uint8_t> MakePng(const PngSpec& spec);
+std::vector<std::uint8_t> MakePng(const PngLayout& layout);
 
 // A JPEG of one colour: baseline, or progressive with optimised Huffman tables at the lowest
 // quality, the smallest file libjpeg makes for it.
 std::vector<std::uint8_t> MakeSolidJpeg(int width, int height, Rgba colour, bool smallestProgressive = false);
 
-struct GifFrameSpec {
+struct GifFrame {
     int left = 0, top = 0, width = 0, height = 0;
     std::vector<std::uint8_t> indices;  // width * height colour indices, row by row
     int delayHundredths = 0;
@@ -41,14 +41,14 @@ struct GifFrameSpec {
     bool interlaced = false;   // indices still row by row; written in the four-pass order
 };
 
-struct GifSpec {
+struct GifAnimation {
     int width = 0, height = 0;
     std::vector<Rgba> palette;  // global colour table, up to 256 entries (padded to a power of 2)
     bool looping = true;        // a looping application extension with this count
     int loopCount = 0;
-    std::vector<GifFrameSpec> frames;
+    std::vector<GifFrame> frames;
 };
 
-std::vector<std::uint8_t> MakeGif(const GifSpec& spec);
+std::vector<std::uint8_t> MakeGif(const GifAnimation& animation);
 
 }  // namespace runtime::testing

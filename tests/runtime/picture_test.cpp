@@ -14,8 +14,8 @@
 namespace runtime {
 namespace {
 
-using testing::GifFrameSpec;
-using testing::GifSpec;
+using testing::GifFrame;
+using testing::GifAnimation;
 using testing::Rgba;
 
 // A pixel of a frame as (r, g, b, a).
@@ -121,13 +121,13 @@ TEST(PictureDecode, PngLayoutsGiveTheColoursTheyWereWrittenWith)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::PngSpec spec{.width = kWidth, .height = kHeight, .colourType = c.colourType,
-                              .bitDepth = c.bitDepth, .interlaced = c.interlaced, .samples = {},
-                              .palette = {}, .gamma = c.gamma};
+        testing::PngLayout layout{.width = kWidth, .height = kHeight, .colourType = c.colourType,
+                                  .bitDepth = c.bitDepth, .interlaced = c.interlaced, .samples = {},
+                                  .palette = {}, .gamma = c.gamma};
         const bool isPalette = c.colourType == PNG_COLOR_TYPE_PALETTE;
         const int channels = isPalette ? 1 : ChannelsOf(c.colourType);
         if (isPalette)
-            spec.palette = palette;
+            layout.palette = palette;
         std::vector<std::array<int, 4>> expected;
         for (int y = 0; y < kHeight; ++y) {
             for (int x = 0; x < kWidth; ++x) {
@@ -137,7 +137,7 @@ TEST(PictureDecode, PngLayoutsGiveTheColoursTheyWereWrittenWith)
                     // Every sample its own value; 16-bit ones with low bytes on both sides of 0x80.
                     const int v = c.bitDepth == 16 ? (n * 2039 + k * 16411 + 0xF0) & 0xFFFF
                                                    : (n * 37 + k * 91 + 5) & 0xFF;
-                    spec.samples.push_back(static_cast<std::uint16_t>(isPalette ? n % 16 : v));
+                    layout.samples.push_back(static_cast<std::uint16_t>(isPalette ? n % 16 : v));
                     channel[static_cast<std::size_t>(k)] = c.bitDepth == 16 ? v / 257 : v;
                 }
                 switch (c.colourType) {
@@ -154,7 +154,7 @@ TEST(PictureDecode, PngLayoutsGiveTheColoursTheyWereWrittenWith)
                 }
             }
         }
-        const Picture picture = DecodePicture(testing::MakePng(spec));
+        const Picture picture = DecodePicture(testing::MakePng(layout));
         ASSERT_EQ(picture.frames.size(), 1u);
         ASSERT_EQ(picture.width, kWidth);
         ASSERT_EQ(picture.height, kHeight);
@@ -188,10 +188,10 @@ const std::vector<Rgba> kPalette = {
 //  B (1,1) 2x2 green / transparent / transparent / blue, then restore to background;
 //  C (0,0) 1x1 white, then restore to the canvas before it;
 //  D (3,2) 1x1 green.
-GifSpec CompositionGif()
+GifAnimation CompositionGif()
 {
-    GifSpec spec{.width = 4, .height = 3, .palette = kPalette, .looping = true, .loopCount = 5, .frames = {}};
-    spec.frames = {
+    GifAnimation animation{.width = 4, .height = 3, .palette = kPalette, .looping = true, .loopCount = 5, .frames = {}};
+    animation.frames = {
         {.left = 0, .top = 0, .width = 4, .height = 3, .indices = std::vector<std::uint8_t>(12, 1),
          .delayHundredths = 3, .disposal = 1},
         {.left = 1, .top = 1, .width = 2, .height = 2, .indices = {2, 0, 0, 3}, .delayHundredths = 2,
@@ -201,7 +201,7 @@ GifSpec CompositionGif()
         {.left = 3, .top = 2, .width = 1, .height = 1, .indices = {2}, .delayHundredths = 2,
          .disposal = 1},
     };
-    return spec;
+    return animation;
 }
 
 // A file is refused when its bytes are too few for the size it claims; the most compressible
@@ -209,10 +209,10 @@ GifSpec CompositionGif()
 TEST(PictureDecode, TheMostCompressibleHonestFilesAreKept)
 {
     constexpr int kSide = 2048;
-    testing::PngSpec png{.width = kSide, .height = kSide, .colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = 1,
-                         .interlaced = false, .samples = {}, .palette = {}, .gamma = 0};
+    testing::PngLayout png{.width = kSide, .height = kSide, .colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = 1,
+                           .interlaced = false, .samples = {}, .palette = {}, .gamma = 0};
     png.samples.assign(static_cast<std::size_t>(kSide) * kSide, 0);
-    GifSpec gif{.width = kSide, .height = kSide, .palette = kPalette, .looping = false, .loopCount = 0, .frames = {}};
+    GifAnimation gif{.width = kSide, .height = kSide, .palette = kPalette, .looping = false, .loopCount = 0, .frames = {}};
     gif.frames.push_back({.left = 0, .top = 0, .width = kSide, .height = kSide,
                           .indices = std::vector<std::uint8_t>(static_cast<std::size_t>(kSide) * kSide, 1)});
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files = {
@@ -261,15 +261,15 @@ TEST(PictureDecode, GifFramesAreComposedByTheirDisposalRules)
 
 TEST(PictureDecode, InterlacedGifRowsLandInTheirPlaces)
 {
-    GifSpec spec{.width = 1, .height = 11, .palette = kPalette, .looping = false, .loopCount = 0, .frames = {}};
-    GifFrameSpec frame;
+    GifAnimation animation{.width = 1, .height = 11, .palette = kPalette, .looping = false, .loopCount = 0, .frames = {}};
+    GifFrame frame;
     frame.width = 1;
     frame.height = 11;
     frame.interlaced = true;
     for (int y = 0; y < 11; ++y)
         frame.indices.push_back(static_cast<std::uint8_t>(y % 4 + 1));
-    spec.frames = {frame};
-    const Picture picture = DecodePicture(testing::MakeGif(spec));
+    animation.frames = {frame};
+    const Picture picture = DecodePicture(testing::MakeGif(animation));
     ASSERT_EQ(picture.frames.size(), 1u);
     EXPECT_EQ(picture.frames[0].delayMs, 0);  // a single frame is a still picture
     for (int y = 0; y < 11; ++y) {
@@ -300,8 +300,8 @@ TEST(PictureDecode, TruncatedBytesGiveAnEmptyPictureOrOnlyCompleteFrames)
     for (int i = 0; i < 64; ++i)
         gradient.push_back({static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(255 - i * 4),
                             static_cast<std::uint8_t>(i), 255});
-    testing::PngSpec wide{.width = 6, .height = 5, .colourType = PNG_COLOR_TYPE_RGB_ALPHA, .bitDepth = 16,
-                          .interlaced = true, .samples = {}, .palette = {}, .gamma = 0};
+    testing::PngLayout wide{.width = 6, .height = 5, .colourType = PNG_COLOR_TYPE_RGB_ALPHA, .bitDepth = 16,
+                            .interlaced = true, .samples = {}, .palette = {}, .gamma = 0};
     for (int i = 0; i < 6 * 5 * 4; ++i)
         wide.samples.push_back(static_cast<std::uint16_t>(i * 541 + 77));
     const std::vector<std::uint8_t> jpeg = testing::MakeSolidJpeg(24, 24, {10, 200, 30, 255});

@@ -26,6 +26,8 @@
 
 namespace {
 
+using runtime::PropertyIndex;
+
 constexpr rtabi::WindowId kWindow = 0x52010001;
 constexpr rtabi::UnitId kWindowUnit = 0x06010000;
 constexpr rtabi::UnitId kLabelA = 0x16010001;
@@ -58,25 +60,25 @@ class LabelUnit final : public runtime::Unit {
 public:
     LabelUnit(wxWindow* window, std::string name) : m_window(window), m_name(std::move(name)) {}
     wxWindow* Window() const override { return m_window; }
-    void ReadProperty(std::int32_t index, rtabi::PropertyValueCell& cell) override {
-        if (index == 0) {
+    void ReadProperty(runtime::OwnPropertyIndex index, rtabi::PropertyValueCell& cell) override {
+        if (runtime::NumberOf(index) == 0) {
             cell.text = m_caption.c_str();
         } else {
-            cell.bits = m_cells[index];
+            cell.bits = m_cells[runtime::NumberOf(index)];
         }
     }
-    bool WriteProperty(std::int32_t index, const rtabi::PropertyValueCell& cell) override {
-        if (index == 0) {
+    bool WriteProperty(runtime::OwnPropertyIndex index, const rtabi::PropertyValueCell& cell) override {
+        if (runtime::NumberOf(index) == 0) {
             m_caption = cell.text;
             g_log.push_back("caption " + m_caption);
         } else {
-            m_cells[index] = cell.bits;
+            m_cells[runtime::NumberOf(index)] = cell.bits;
         }
         return false;
     }
     void ReadCommon(runtime::CommonProperties& common) override { common.width += m_growOnRead; }
-    void ApplyCommon(rtabi::PropertyIndex index, const runtime::CommonProperties&) override {
-        g_log.push_back("common " + std::to_string(index));
+    void ApplyCommon(runtime::PropertyIndex index, const runtime::CommonProperties&) override {
+        g_log.push_back("common " + std::to_string(runtime::NumberOf(index)));
     }
     void DestroyWindow() override { g_log.push_back("destroy " + m_name); }
 
@@ -257,8 +259,9 @@ std::int32_t OnHover(std::span<const std::int32_t> arguments) {
 
 const std::uint8_t kStoredBytes[] = {2, 0, 0, 0};
 const char kCaption[] = "11:11";
-const runtime::PropertyValue kLabelAValues[] = {{.index = 8, .value = runtime::TextValue(kCaption)},
-                                               {.index = 9, .value = runtime::IntValue(0xF0E6DF)}};
+const runtime::PropertyValue kLabelAValues[] = {
+    {.index = runtime::PropertyIndex{8}, .value = runtime::TextValue(kCaption)},
+    {.index = runtime::PropertyIndex{9}, .value = runtime::IntValue(0xF0E6DF)}};
 const runtime::UnitTemplate kUnits[] = {
     {.id = kLabelA, .type = kLabelType, .name = "A", .left = 112, .top = 100, .width = 120,
      .height = 48, .flags = runtime::kUnitVisible, .properties = kLabelAValues},
@@ -423,23 +426,23 @@ TEST_F(Program, NotifyEventFillsTheResultOfAValueHandler) {
 TEST_F(Program, CommonPropertiesAreKeptByTheRuntime) {
     Start();
     using runtime::IntOf;
-    EXPECT_EQ(IntOf(runtime::ReadUnitProperty(kWindow, kLabelA, 0, -1)), 112);
-    EXPECT_EQ(IntOf(runtime::ReadUnitProperty(kWindow, kLabelA, 3, -1)), 48);
-    EXPECT_EQ(runtime::ReadUnitProperty(kWindow, kLabelA, 5, -1).low, 1u);
-    EXPECT_EQ(runtime::ReadUnitProperty(kWindow, kLabelB, 5, -1).low, 0u);
-    EXPECT_EQ(runtime::ReadUnitProperty(kWindow, kLabelB, 6, -1).low, 1u);
-    EXPECT_EQ(IntOf(runtime::ReadUnitProperty(kWindow, kWindowUnit, 2, -1)), 340);
+    EXPECT_EQ(IntOf(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{0}, -1)), 112);
+    EXPECT_EQ(IntOf(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{3}, -1)), 48);
+    EXPECT_EQ(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{5}, -1).low, 1u);
+    EXPECT_EQ(runtime::ReadUnitProperty(kWindow, kLabelB, PropertyIndex{5}, -1).low, 0u);
+    EXPECT_EQ(runtime::ReadUnitProperty(kWindow, kLabelB, PropertyIndex{6}, -1).low, 1u);
+    EXPECT_EQ(IntOf(runtime::ReadUnitProperty(kWindow, kWindowUnit, PropertyIndex{2}, -1)), 340);
 
     g_log.clear();
-    runtime::WriteUnitProperty(kWindow, kLabelA, 2, -1, 200, 0);
+    runtime::WriteUnitProperty(kWindow, kLabelA, PropertyIndex{2}, -1, 200, 0);
     EXPECT_EQ(g_log, std::vector<std::string>{"common 2"});
     auto* label = static_cast<LabelUnit*>(runtime::FindUnit(kWindow, kLabelA)->unit.get());
     label->m_growOnRead = 5;  // the unit's window knows better, as a unit keeping its size does
-    EXPECT_EQ(IntOf(runtime::ReadUnitProperty(kWindow, kLabelA, 2, -1)), 205);
+    EXPECT_EQ(IntOf(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{2}, -1)), 205);
 
     const std::size_t before = runtime::LiveBlockCount();
-    runtime::WriteUnitProperty(kWindow, kLabelA, 4, -1, runtime::TextValue("tag"));
-    const rtabi::TypedValue tag = runtime::ReadUnitProperty(kWindow, kLabelA, 4, -1);
+    runtime::WriteUnitProperty(kWindow, kLabelA, PropertyIndex{4}, -1, runtime::TextValue("tag"));
+    const rtabi::TypedValue tag = runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{4}, -1);
     EXPECT_STREQ(runtime::TextOf(tag), "tag");
     runtime::RuntimeFree(runtime::TextOf(tag));
     EXPECT_EQ(runtime::LiveBlockCount(), before);
@@ -447,10 +450,10 @@ TEST_F(Program, CommonPropertiesAreKeptByTheRuntime) {
 
 TEST_F(Program, OwnPropertiesGoToTheUnitAsIndexMinusEight) {
     Start();
-    runtime::WriteUnitProperty(kWindow, kLabelA, 10, -1, 7, 0);  // bool packed as 1
-    EXPECT_EQ(runtime::ReadUnitProperty(kWindow, kLabelA, 10, -1).low, 1u);
-    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kLabelA, 9, -1)), 0xF0E6DF);
-    const rtabi::TypedValue caption = runtime::ReadUnitProperty(kWindow, kLabelA, 8, -1);
+    runtime::WriteUnitProperty(kWindow, kLabelA, PropertyIndex{10}, -1, 7, 0);  // bool packed as 1
+    EXPECT_EQ(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{10}, -1).low, 1u);
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{9}, -1)), 0xF0E6DF);
+    const rtabi::TypedValue caption = runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{8}, -1);
     EXPECT_STREQ(runtime::TextOf(caption), "11:11");
     runtime::RuntimeFree(runtime::TextOf(caption));
 }
@@ -458,23 +461,23 @@ TEST_F(Program, OwnPropertiesGoToTheUnitAsIndexMinusEight) {
 TEST_F(Program, HostedPropertiesGoThroughTheRequestsWithTheirCells) {
     Start();
     g_log.clear();
-    const rtabi::TypedValue date = runtime::ReadUnitProperty(kWindow, kHosted, 8, -1);
+    const rtabi::TypedValue date = runtime::ReadUnitProperty(kWindow, kHosted, PropertyIndex{8}, -1);
     EXPECT_EQ(date.type, rtabi::kValueDateTime);
     EXPECT_EQ(runtime::DateOf(date), 45332.99998842592);
-    const rtabi::TypedValue month = runtime::ReadUnitProperty(kWindow, kHosted, 9, -1);
+    const rtabi::TypedValue month = runtime::ReadUnitProperty(kWindow, kHosted, PropertyIndex{9}, -1);
     EXPECT_STREQ(runtime::TextOf(month), "\xd5\xfd\xd4\xc2");
     EXPECT_NE(runtime::TextOf(month), g_monthName);
     runtime::RuntimeFree(runtime::TextOf(month));
-    EXPECT_EQ(runtime::ReadUnitProperty(kWindow, kHosted, 10, -1).low, 1u);
-    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kHosted, 11, -1)), 7);
-    const rtabi::TypedValue placeholder = runtime::ReadUnitProperty(kWindow, kHosted, 12, -1);
+    EXPECT_EQ(runtime::ReadUnitProperty(kWindow, kHosted, PropertyIndex{10}, -1).low, 1u);
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kHosted, PropertyIndex{11}, -1)), 7);
+    const rtabi::TypedValue placeholder = runtime::ReadUnitProperty(kWindow, kHosted, PropertyIndex{12}, -1);
     EXPECT_EQ(placeholder.type, 0u);
     EXPECT_EQ(runtime::BitsOf(placeholder), 0u);
     EXPECT_EQ(g_log, (std::vector<std::string>{"read 0 zeroed", "read 1 zeroed", "read 2 zeroed",
                                                "read 3 zeroed", "read 4 zeroed"}));
 
     struct Row {
-        rtabi::PropertyIndex index;
+        std::int32_t index;  // PropertyIndex
         rtabi::TypedValue value;
         std::uint64_t cell;  // as request 4 received it
     };
@@ -491,7 +494,7 @@ TEST_F(Program, HostedPropertiesGoThroughTheRequestsWithTheirCells) {
     for (const Row& row : rows) {
         SCOPED_TRACE(row.index);
         g_log.clear();
-        runtime::WriteUnitProperty(kWindow, kHosted, row.index, -1, row.value);
+        runtime::WriteUnitProperty(kWindow, kHosted, PropertyIndex{row.index}, -1, row.value);
         EXPECT_EQ(g_lastWrittenCell, row.cell);
         EXPECT_EQ(g_log, std::vector<std::string>{"write " + std::to_string(row.index - 8) + " no out"});
     }
@@ -510,7 +513,7 @@ TEST_F(Program, WriteResultOneRecreatesTheHostedUnitFromItsStoredData) {
     runtime::SetGuiHooks(hooks);
     Start();
     g_writeResult = 1;
-    runtime::WriteUnitProperty(kWindow, kHosted, 10, -1, 1, 0);
+    runtime::WriteUnitProperty(kWindow, kHosted, PropertyIndex{10}, -1, 1, 0);
     EXPECT_EQ(destroyed, 1);
     ASSERT_EQ(g_creations.size(), 2u);
     EXPECT_EQ(g_creations[1].length, 9);
@@ -521,10 +524,10 @@ TEST_F(Program, WriteResultOneRecreatesTheHostedUnitFromItsStoredData) {
 
 TEST_F(Program, HostedCommonPropertiesGoThroughTheWindowHooks) {
     runtime::GuiHooks hooks;
-    hooks.applyWindowCommon = [](wxWindow* window, rtabi::PropertyIndex index,
+    hooks.applyWindowCommon = [](wxWindow* window, runtime::PropertyIndex index,
                                  const runtime::CommonProperties& common) {
         if (window == FakeWindow(g_hostedObject)) {
-            g_log.push_back("apply " + std::to_string(index) + " visible " +
+            g_log.push_back("apply " + std::to_string(runtime::NumberOf(index)) + " visible " +
                             std::to_string(common.visible) + " width " + std::to_string(common.width));
         }
     };
@@ -538,9 +541,9 @@ TEST_F(Program, HostedCommonPropertiesGoThroughTheWindowHooks) {
     Start();
     EXPECT_LT(LogIndex("create hosted"), LogIndex("apply 5 visible 1 width 0"));
     g_log.clear();
-    runtime::WriteUnitProperty(kWindow, kHosted, 2, -1, 100, 0);
+    runtime::WriteUnitProperty(kWindow, kHosted, PropertyIndex{2}, -1, 100, 0);
     EXPECT_EQ(g_log, std::vector<std::string>{"apply 2 visible 1 width 100"});
-    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kHosted, 2, -1)), 365);
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kHosted, PropertyIndex{2}, -1)), 365);
 }
 
 TEST_F(Program, CleanupsRunOnceInRegistrationOrderThenLibrariesHearCodeSix) {
@@ -630,17 +633,17 @@ TEST_F(ProgramDeathTest, StartWindowThatCannotLoad) {
 
 TEST_F(ProgramDeathTest, PropertyOfWindowNotLoadedOrUnitMissing) {
     runtime::RuntimeInit();
-    EXPECT_EXIT(runtime::ReadUnitProperty(kWindow, kLabelA, 8, -1), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{8}, -1), ::testing::ExitedWithCode(255),
                 "运行时出错! 读取窗口 0x52010001 单元 0x16010001 属性 8: 窗口未载入");
-    EXPECT_EXIT(runtime::WriteUnitProperty(kWindow, kLabelA, 8, -1, 0, 0),
+    EXPECT_EXIT(runtime::WriteUnitProperty(kWindow, kLabelA, PropertyIndex{8}, -1, 0, 0),
                 ::testing::ExitedWithCode(255), "运行时出错! 写入.*窗口未载入");
     runtime::LoadStartWindow(kWindow);
-    EXPECT_EXIT(runtime::WriteUnitProperty(kWindow, 0x16019999, 8, -1, 0, 0),
+    EXPECT_EXIT(runtime::WriteUnitProperty(kWindow, 0x16019999, PropertyIndex{8}, -1, 0, 0),
                 ::testing::ExitedWithCode(255), "运行时出错! 写入.*单元不存在");
-    EXPECT_EXIT(runtime::ReadUnitProperty(kWindow, kLabelA, 11, -1), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{11}, -1), ::testing::ExitedWithCode(255),
                 "运行时出错! 读取.*属性 11: 属性不存在");
     g_callback(rtabi::NotifyUnitDestroyed, kWindow, kHosted);
-    EXPECT_EXIT(runtime::ReadUnitProperty(kWindow, kHosted, 15, -1), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(runtime::ReadUnitProperty(kWindow, kHosted, PropertyIndex{15}, -1), ::testing::ExitedWithCode(255),
                 "运行时出错! 读取.*单元不存在");
 }
 

@@ -48,6 +48,7 @@ TEST(ReadOnlyProgramData, IsTheExecutablesConstantDataOnly)
 TEST(PropertyStoreByteData, ProgramDataIsReferredToAndAnyOtherBlockCopied)
 {
     const std::array<rtabi::PropertyRecord, 1> records = {rtabi::PropertyRecord{.type = PropByteData}};
+    constexpr OwnPropertyIndex kPicture{0};
     void* heapBlock = NewByteData(std::vector<std::uint8_t>{1, 2, 3, 4});
     const struct {
         const char* what;
@@ -64,23 +65,23 @@ TEST(PropertyStoreByteData, ProgramDataIsReferredToAndAnyOtherBlockCopied)
         PropertyStore store(records);
         rtabi::PropertyValueCell cell{};
         cell.data = c.block;
-        store.Write(0, cell);
+        store.Write(kPicture, cell);
         if (c.writable != nullptr)
             static_cast<std::uint8_t*>(c.writable)[kByteDataHeaderSize] = 99;  // the caller's own
 
         rtabi::PropertyValueCell read{};
-        store.Read(0, read);
+        store.Read(kPicture, read);
         EXPECT_EQ(read.data == c.block, c.referred);
         const std::vector<std::uint8_t> expected = {1, 2, 3, 4};
-        const auto bytes = store.Bytes(0);
+        const auto bytes = store.Bytes(kPicture);
         EXPECT_EQ(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), expected);
         const auto readBytes = ByteDataBytes(read.data);
         EXPECT_EQ(std::vector<std::uint8_t>(readBytes.begin(), readBytes.end()), expected);
 
         // Writing none afterwards leaves no bytes and no reference behind.
-        store.Write(0, rtabi::PropertyValueCell{.data = nullptr});
-        EXPECT_TRUE(store.Bytes(0).empty());
-        store.Read(0, read);
+        store.Write(kPicture, rtabi::PropertyValueCell{.data = nullptr});
+        EXPECT_TRUE(store.Bytes(kPicture).empty());
+        store.Read(kPicture, read);
         EXPECT_EQ(read.data, nullptr);
     }
     RuntimeFree(heapBlock);

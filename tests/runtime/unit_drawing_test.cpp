@@ -219,19 +219,19 @@ TEST(WrapCaption, BreaksAtLineEndsSpacesCjkAndInsideTooLongWords)
 // A GIF of three whole-canvas frames in red, green and blue, 2 hundredths each.
 std::vector<std::uint8_t> ThreeColourGif()
 {
-    testing::GifSpec spec{.width = 20, .height = 10,
-                          .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
-                          .looping = true, .loopCount = 0, .frames = {}};
+    testing::GifAnimation animation{.width = 20, .height = 10,
+                                    .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+                                    .looping = true, .loopCount = 0, .frames = {}};
     for (std::uint8_t colour = 1; colour <= 3; ++colour) {
-        testing::GifFrameSpec frame;
+        testing::GifFrame frame;
         frame.width = 20;
         frame.height = 10;
         frame.indices.assign(200, colour);
         frame.delayHundredths = 2;
         frame.disposal = 1;
-        spec.frames.push_back(frame);
+        animation.frames.push_back(frame);
     }
-    return testing::MakeGif(spec);
+    return testing::MakeGif(animation);
 }
 
 wxColour CentreOf(const wxImage& image)
@@ -269,15 +269,15 @@ TEST_F(UnitDrawing, EachFrameFallsDueAtTheSumOfTheDelaysBeforeIt)
     using std::chrono::milliseconds;
     using Time = std::chrono::steady_clock::time_point;
     // Frames of 30, 20 and 50 ms.
-    testing::GifSpec spec{.width = 4, .height = 2, .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}},
-                          .looping = true, .loopCount = 0, .frames = {}};
+    testing::GifAnimation animation{.width = 4, .height = 2, .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}},
+                                    .looping = true, .loopCount = 0, .frames = {}};
     for (const int hundredths : {3, 2, 5}) {
-        testing::GifFrameSpec frame;
+        testing::GifFrame frame;
         frame.width = 4;
         frame.height = 2;
         frame.indices.assign(8, 1);
         frame.delayHundredths = hundredths;
-        spec.frames.push_back(frame);
+        animation.frames.push_back(frame);
     }
     const milliseconds delays[] = {milliseconds(30), milliseconds(20), milliseconds(50)};
 
@@ -286,7 +286,7 @@ TEST_F(UnitDrawing, EachFrameFallsDueAtTheSumOfTheDelaysBeforeIt)
     const auto now = std::make_shared<Time>();
     box->SetFrameClock([now] { return *now; });
     box->SetAnimate(true);
-    box->SetPicture(testing::MakeGif(spec), 0);
+    box->SetPicture(testing::MakeGif(animation), 0);
     milliseconds due = delays[0];
     EXPECT_EQ(box->NextFrameDue(), Time(due));
     EXPECT_EQ(box->FrameTimerWait(), delays[0]);
@@ -323,18 +323,18 @@ TEST_F(UnitDrawing, AnimationFramesComeBackPixelForPixel)
         for (int x = 0; x < 200; ++x)
             first.push_back(static_cast<std::uint8_t>(x < 20 ? (x + y) % 4 : x < 40 ? 1 + (x / 2) % 3 : x < 190 ? 2 : x % 4));
     std::vector<std::uint8_t> second(first.rbegin(), first.rend());
-    testing::GifSpec spec{.width = 200, .height = 3, .palette = palette, .looping = true, .loopCount = 0, .frames = {}};
+    testing::GifAnimation animation{.width = 200, .height = 3, .palette = palette, .looping = true, .loopCount = 0, .frames = {}};
     for (const auto* indices : {&first, &second}) {
-        testing::GifFrameSpec frame;
+        testing::GifFrame frame;
         frame.width = 200;
         frame.height = 3;
         frame.indices = *indices;
         frame.delayHundredths = 2;
         frame.disposal = 1;
-        spec.frames.push_back(frame);
+        animation.frames.push_back(frame);
     }
     auto* box = new PictureBoxWindow(m_frame, {0, 0}, {200, 3});
-    box->SetPicture(testing::MakeGif(spec), 0);
+    box->SetPicture(testing::MakeGif(animation), 0);
     ASSERT_EQ(box->Shown().frames.size(), 2u);
     for (const auto* indices : {&first, &second, &first}) {
         const wxImage image = Drawn(*box);

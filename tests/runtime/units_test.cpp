@@ -151,20 +151,34 @@ const LogFontBlock kLabelFont = MakeLogFontBlock(LogFont{.height = -48}.Face(pla
 const std::uint8_t kStoredData[] = {'o', 'l', 'd'};
 
 const PropertyValue kWindowValues[] = {
-    {8, TextValue("")},  {9, IntValue(2)},  {10, IntValue(static_cast<std::int32_t>(0xFF000000))},
-    {18, IntValue(1)},   {22, BoolValue(true)}, {26, BoolValue(false)}, {27, BoolValue(true)},
+    {PropertyIndex{8}, TextValue("")},
+    {PropertyIndex{9}, IntValue(2)},
+    {PropertyIndex{10}, IntValue(static_cast<std::int32_t>(0xFF000000))},
+    {PropertyIndex{18}, IntValue(1)},
+    {PropertyIndex{22}, BoolValue(true)},
+    {PropertyIndex{26}, BoolValue(false)},
+    {PropertyIndex{27}, BoolValue(true)},
 };
 const PropertyValue kButtonValues[] = {
-    {8, IntValue(0)},           {24, IntValue(kFaceColour)}, {25, IntValue(kFaceColour)},
-    {26, IntValue(kFaceColour)}, {27, IntValue(kFaceColour)}, {28, IntValue(kFaceColour)},
-    {29, IntValue(kFaceColour)}, {33, TextValue(kTooltip.c_str())},
+    {PropertyIndex{8}, IntValue(0)},
+    {PropertyIndex{24}, IntValue(kFaceColour)},
+    {PropertyIndex{25}, IntValue(kFaceColour)},
+    {PropertyIndex{26}, IntValue(kFaceColour)},
+    {PropertyIndex{27}, IntValue(kFaceColour)},
+    {PropertyIndex{28}, IntValue(kFaceColour)},
+    {PropertyIndex{29}, IntValue(kFaceColour)},
+    {PropertyIndex{33}, TextValue(kTooltip.c_str())},
 };
 const PropertyValue kLabelValues[] = {
-    {8, TextValue(kCaption.c_str())}, {15, ByteDataValue(kLabelFont.Address())}, {16, IntValue(0)},
-    {24, IntValue(1)}, {25, BoolValue(false)}, {26, IntValue(1)},
+    {PropertyIndex{8}, TextValue(kCaption.c_str())},
+    {PropertyIndex{15}, ByteDataValue(kLabelFont.Address())},
+    {PropertyIndex{16}, IntValue(0)},
+    {PropertyIndex{24}, IntValue(1)},
+    {PropertyIndex{25}, BoolValue(false)},
+    {PropertyIndex{26}, IntValue(1)},
 };
-const PropertyValue kLowerLabelValues[] = {{17, IntValue(0x0000FF)}};  // red
-const PropertyValue kTimerValues[] = {{8, IntValue(0)}};
+const PropertyValue kLowerLabelValues[] = {{PropertyIndex{17}, IntValue(0x0000FF)}};  // red
+const PropertyValue kTimerValues[] = {{PropertyIndex{8}, IntValue(0)}};
 
 const UnitTemplate kUnits[] = {
     {.id = kButton, .type = kImageButtonUnitType, .left = 56, .top = 112, .width = 56, .height = 40,
@@ -227,7 +241,7 @@ protected:
 
     wxWindow* UnitWindow(rtabi::UnitId unit) { return FindUnit(kWindow, unit)->unit->Window(); }
 
-    std::int32_t ReadInt(rtabi::UnitId unit, rtabi::PropertyIndex index)
+    std::int32_t ReadInt(rtabi::UnitId unit, PropertyIndex index)
     {
         return IntOf(ReadUnitProperty(kWindow, unit, index, -1));
     }
@@ -240,16 +254,16 @@ TEST_F(LoadedTemplate, WindowIsCentredWithItsFrameAndCreatedEventAfterLoading)
     // (800 - 340) / 2, (600 - 341) / 2 on the 800 x 600 test screen.
     EXPECT_EQ(m_frame->GetScreenPosition(), wxPoint(230, 129));
     EXPECT_EQ(m_frame->GetSize(), wxSize(340, 341));
-    EXPECT_EQ(ReadInt(kWindowUnit, 0), 230);
-    EXPECT_EQ(ReadInt(kWindowUnit, 1), 129);
+    EXPECT_EQ(ReadInt(kWindowUnit, PropertyIndex{0}), 230);
+    EXPECT_EQ(ReadInt(kWindowUnit, PropertyIndex{1}), 129);
     // The client area is the window less a 3-pixel dialog frame; units lie in it.
     EXPECT_EQ(m_frame->Client().GetRect(), wxRect(3, 3, 334, 335));
     EXPECT_EQ(UnitWindow(kLabel)->GetScreenPosition(), wxPoint(230 + 3 + 112, 129 + 3 + 100));
-    EXPECT_EQ(ReadInt(kLabel, 2), 120);
+    EXPECT_EQ(ReadInt(kLabel, PropertyIndex{2}), 120);
     EXPECT_EQ(g_count.created, 1);
     // Stored-only values read back as written.
-    EXPECT_EQ(ReadInt(kWindowUnit, 18), 1);
-    EXPECT_EQ(ReadInt(kWindowUnit, 27), 1);
+    EXPECT_EQ(ReadInt(kWindowUnit, PropertyIndex{18}), 1);
+    EXPECT_EQ(ReadInt(kWindowUnit, PropertyIndex{27}), 1);
 }
 
 // The colour the screen shows at a point, as the X server has it now: the toolkit's screen DC
@@ -274,7 +288,7 @@ wxColour ScreenColourAt(wxPoint point)
 
 TEST_F(LoadedTemplate, UnitsEarlierInTheTemplateLieOnTop)
 {
-    WriteUnitProperty(kWindow, kLabel, 17, -1, IntValue(kFaceColour));
+    WriteUnitProperty(kWindow, kLabel, PropertyIndex{17}, -1, IntValue(kFaceColour));
     testing::PumpFor(150);
     const wxPoint client = m_frame->Client().GetScreenPosition();
     EXPECT_EQ(ScreenColourAt(client + wxPoint(226, 140)), wxColour(223, 230, 240));  // the overlap
@@ -290,9 +304,9 @@ TEST_F(LoadedTemplate, BackPictureIsBlendedOverTheBackgroundScaledDownAndCentred
         for (int x = 0; x < 668; ++x)
             pixels.push_back(x < 334 ? testing::Rgba{255, 0, 0, 255} : testing::Rgba{0, 0, 255, 128});
     void* picture = NewByteData(testing::MakePng(668, 334, pixels));
-    WriteUnitProperty(kWindow, kWindowUnit, 10, -1, IntValue(0x00FF00));  // green
-    WriteUnitProperty(kWindow, kWindowUnit, 12, -1, IntValue(2));
-    WriteUnitProperty(kWindow, kWindowUnit, 11, -1, ByteDataValue(picture));
+    WriteUnitProperty(kWindow, kWindowUnit, PropertyIndex{10}, -1, IntValue(0x00FF00));  // green
+    WriteUnitProperty(kWindow, kWindowUnit, PropertyIndex{12}, -1, IntValue(2));
+    WriteUnitProperty(kWindow, kWindowUnit, PropertyIndex{11}, -1, ByteDataValue(picture));
     RuntimeFree(picture);  // the window keeps its own copy
     testing::PumpFor(150);
 
@@ -321,42 +335,42 @@ TEST_F(LoadedTemplate, LabelTakesCaptionFontAndColourWrites)
     EXPECT_EQ(label->Look().backColour, wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
 
     const std::string day = platform::Utf8ToGbk("周五 02-10");
-    WriteUnitProperty(kWindow, kLabel, 8, -1, TextValue(day.c_str()));
-    WriteUnitProperty(kWindow, kLabel, 17, -1, IntValue(kFaceColour));
+    WriteUnitProperty(kWindow, kLabel, PropertyIndex{8}, -1, TextValue(day.c_str()));
+    WriteUnitProperty(kWindow, kLabel, PropertyIndex{17}, -1, IntValue(kFaceColour));
     EXPECT_EQ(label->Look().caption, wxString::FromUTF8("周五 02-10"));
     EXPECT_EQ(label->Look().backColour, wxColour(223, 230, 240));
-    const rtabi::TypedValue caption = ReadUnitProperty(kWindow, kLabel, 8, -1);
+    const rtabi::TypedValue caption = ReadUnitProperty(kWindow, kLabel, PropertyIndex{8}, -1);
     EXPECT_EQ(TextView(TextOf(caption)), day);
     RuntimeFree(TextOf(caption));
 
     // A negative width is shown as none.
-    WriteUnitProperty(kWindow, kLabel, 2, -1, IntValue(-5));
+    WriteUnitProperty(kWindow, kLabel, PropertyIndex{2}, -1, IntValue(-5));
     EXPECT_EQ(label->GetSize().x, 0);
 }
 
 TEST_F(LoadedTemplate, TimerTicksEveryIntervalStopsAtZeroAndKeepsItsPhaseOnTheSameValue)
 {
     EXPECT_EQ(g_count.ticks, 0);  // interval 0 in the template: stopped
-    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(50));
+    WriteUnitProperty(kWindow, kTimer, PropertyIndex{8}, -1, IntValue(50));
     testing::PumpFor(420);
     EXPECT_GE(g_count.ticks, 4);
     EXPECT_LE(g_count.ticks, 9);
 
-    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(0));
+    WriteUnitProperty(kWindow, kTimer, PropertyIndex{8}, -1, IntValue(0));
     int ticks = g_count.ticks;
     testing::PumpFor(200);
     EXPECT_EQ(g_count.ticks, ticks);
 
-    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(-5));  // counts as 0
-    EXPECT_EQ(ReadInt(kTimer, 8), 0);
+    WriteUnitProperty(kWindow, kTimer, PropertyIndex{8}, -1, IntValue(-5));  // counts as 0
+    EXPECT_EQ(ReadInt(kTimer, PropertyIndex{8}), 0);
     testing::PumpFor(150);
     EXPECT_EQ(g_count.ticks, ticks);
 
     // Writing the running interval again does not restart it: the tick due at 600 ms comes (a
     // restarted timer would tick at 900 ms only).
-    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(600));
+    WriteUnitProperty(kWindow, kTimer, PropertyIndex{8}, -1, IntValue(600));
     testing::PumpFor(300);
-    WriteUnitProperty(kWindow, kTimer, 8, -1, IntValue(600));
+    WriteUnitProperty(kWindow, kTimer, PropertyIndex{8}, -1, IntValue(600));
     testing::PumpFor(460);
     EXPECT_EQ(g_count.ticks, ticks + 1);
 }
@@ -444,7 +458,7 @@ TEST_F(LoadedTemplate, LabelRepaintsOnlyWhenItsLookOnScreenChanges)
         SCOPED_TRACE(c.what);
         paints = 0;
         for (const char* caption : c.captions)
-            WriteUnitProperty(kWindow, kLabel, 8, -1, TextValue(caption));
+            WriteUnitProperty(kWindow, kLabel, PropertyIndex{8}, -1, TextValue(caption));
         testing::PumpFor(100);
         EXPECT_EQ(paints > 0, c.repainted);
     }
@@ -457,7 +471,7 @@ TEST_F(LoadedTemplate, LabelRepaintsOnlyWhenItsLookOnScreenChanges)
         event.Skip();
     });
     paints = 0;
-    WriteUnitProperty(kWindow, kLowerLabel, 8, -1, TextValue("59"));
+    WriteUnitProperty(kWindow, kLowerLabel, PropertyIndex{8}, -1, TextValue("59"));
     testing::PumpFor(100);
     EXPECT_GT(lowerPaints, 0);
     EXPECT_EQ(paints, 0);
@@ -468,20 +482,20 @@ TEST_F(LoadedTemplate, PictureBoxFramesReachTheScreenAndPressesOnItStillMoveTheW
     auto* box = dynamic_cast<PictureBoxWindow*>(UnitWindow(kPictureBox));
     ASSERT_NE(box, nullptr);
     // Three frames in red, green and blue, stretched to the whole box; the test steps them.
-    testing::GifSpec spec{.width = 6, .height = 6,
-                          .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
-                          .looping = true, .loopCount = 0, .frames = {}};
+    testing::GifAnimation animation{.width = 6, .height = 6,
+                                    .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+                                    .looping = true, .loopCount = 0, .frames = {}};
     for (std::uint8_t colour = 1; colour <= 3; ++colour) {
-        testing::GifFrameSpec frame;
+        testing::GifFrame frame;
         frame.width = 6;
         frame.height = 6;
         frame.indices.assign(36, colour);
         frame.delayHundredths = 2;
-        spec.frames.push_back(frame);
+        animation.frames.push_back(frame);
     }
-    WriteUnitProperty(kWindow, kPictureBox, 11, -1, IntValue(1));
-    void* picture = NewByteData(testing::MakeGif(spec));
-    WriteUnitProperty(kWindow, kPictureBox, 10, -1, ByteDataValue(picture));
+    WriteUnitProperty(kWindow, kPictureBox, PropertyIndex{11}, -1, IntValue(1));
+    void* picture = NewByteData(testing::MakeGif(animation));
+    WriteUnitProperty(kWindow, kPictureBox, PropertyIndex{10}, -1, ByteDataValue(picture));
     RuntimeFree(picture);
     testing::PumpFor(150);
     EXPECT_TRUE(box->ShowsNativeFrames());
@@ -545,9 +559,9 @@ TEST_F(LoadedTemplate, ImageButtonShowsItsTooltipWhileTheMouseRestsOnIt)
     EXPECT_TRUE(testing::PumpUntil([&] { return MappedWindowCount() == before; }, 4000));
 
     const std::string other = platform::Utf8ToGbk("提高");
-    WriteUnitProperty(kWindow, kButton, 33, -1, TextValue(other.c_str()));
+    WriteUnitProperty(kWindow, kButton, PropertyIndex{33}, -1, TextValue(other.c_str()));
     EXPECT_EQ(UnitWindow(kButton)->GetToolTipText(), wxString::FromUTF8("提高"));
-    WriteUnitProperty(kWindow, kButton, 33, -1, TextValue(""));
+    WriteUnitProperty(kWindow, kButton, PropertyIndex{33}, -1, TextValue(""));
     EXPECT_TRUE(UnitWindow(kButton)->GetToolTipText().empty());
 }
 
@@ -653,13 +667,13 @@ TEST_F(LoadedTemplate, HostedUnitGetsItsCreationArgumentsAndAnswersThroughItsReq
     EXPECT_EQ(g_hosted.unitId, kHosted);
 
     // Common properties through the unit's window; its own through requests 6 and 4.
-    EXPECT_EQ(ReadInt(kHosted, 0), 10);
-    EXPECT_EQ(ReadInt(kHosted, 3), 40);
+    EXPECT_EQ(ReadInt(kHosted, PropertyIndex{0}), 10);
+    EXPECT_EQ(ReadInt(kHosted, PropertyIndex{3}), 40);
     EXPECT_TRUE(UnitWindow(kHosted)->IsShown());
-    WriteUnitProperty(kWindow, kHosted, 0, -1, IntValue(15));
+    WriteUnitProperty(kWindow, kHosted, PropertyIndex{0}, -1, IntValue(15));
     EXPECT_EQ(UnitWindow(kHosted)->GetPosition().x, 15);
-    EXPECT_EQ(ReadInt(kHosted, 8), 42);
-    WriteUnitProperty(kWindow, kHosted, 8, -1, IntValue(7));
+    EXPECT_EQ(ReadInt(kHosted, PropertyIndex{8}), 42);
+    WriteUnitProperty(kWindow, kHosted, PropertyIndex{8}, -1, IntValue(7));
     EXPECT_EQ(g_hosted.written, 7u);
     EXPECT_EQ(g_hosted.creates, 1);
 
@@ -669,7 +683,7 @@ TEST_F(LoadedTemplate, HostedUnitGetsItsCreationArgumentsAndAnswersThroughItsReq
     EXPECT_EQ(g_count.hostedEvents, 1);
 
     // A write answered with 1 re-creates the unit from its stored data.
-    WriteUnitProperty(kWindow, kHosted, 9, -1, IntValue(1));
+    WriteUnitProperty(kWindow, kHosted, PropertyIndex{9}, -1, IntValue(1));
     EXPECT_EQ(g_hosted.creates, 2);
     EXPECT_EQ(g_hosted.data, (std::vector<std::uint8_t>{'n', 'e', 'w'}));
     EXPECT_EQ(g_hosted.parent, &m_frame->Client());

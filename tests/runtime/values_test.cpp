@@ -98,23 +98,23 @@ TEST(RuntimeTexts, ByteDataBlockIsMarkerLengthBytes) {
     EXPECT_TRUE(runtime::ByteDataBytes(negativeLength).empty());
 }
 
-TEST(RuntimeTexts, SerializeTextWritesLengthThenBytes) {
+TEST(RuntimeTexts, RecordTextIsLengthThenBytes) {
     std::vector<std::uint8_t> record;
-    runtime::SerializeText(record, "%Y");
-    runtime::SerializeText(record, "");
+    runtime::WriteRecordText(record, "%Y");
+    runtime::WriteRecordText(record, "");
     EXPECT_EQ(record, (std::vector<std::uint8_t>{2, 0, 0, 0, 0x25, 0x59, 0, 0, 0, 0}));
 
     std::size_t offset = 0;
     std::string text = "old";
-    ASSERT_TRUE(runtime::SerializeText(record, offset, text));
+    ASSERT_TRUE(runtime::ReadRecordText(record, offset, text));
     EXPECT_EQ(text, "%Y");
     EXPECT_EQ(offset, 6u);
-    ASSERT_TRUE(runtime::SerializeText(record, offset, text));
+    ASSERT_TRUE(runtime::ReadRecordText(record, offset, text));
     EXPECT_EQ(text, "");
     EXPECT_EQ(offset, 10u);
 }
 
-TEST(RuntimeTexts, SerializeTextReadEdgeCases) {
+TEST(RuntimeTexts, ReadRecordTextEdgeCases) {
     struct Row {
         const char* what;
         std::vector<std::uint8_t> record;
@@ -133,7 +133,7 @@ TEST(RuntimeTexts, SerializeTextReadEdgeCases) {
         SCOPED_TRACE(row.what);
         std::size_t offset = 0;
         std::string text = "kept";
-        EXPECT_EQ(runtime::SerializeText(row.record, offset, text), row.ok);
+        EXPECT_EQ(runtime::ReadRecordText(row.record, offset, text), row.ok);
         EXPECT_EQ(text, row.ok ? row.text : "kept");
         EXPECT_EQ(offset, row.offset);
     }

@@ -71,7 +71,7 @@ struct ReadBack {
     }
 };
 
-ReadBack Read(rtabi::UnitId unit, rtabi::PropertyIndex index) {
+ReadBack Read(rtabi::UnitId unit, runtime::PropertyIndex index) {
     const rtabi::TypedValue value = runtime::ReadUnitProperty(kStartWindow, unit, index, -1);
     ReadBack result;
     if (value.type == rtabi::kValueText) {
@@ -107,7 +107,7 @@ ReadBack AsKept(const Written& written) {
 }
 
 // Writes through the runtime; texts and byte data are the caller's, freed after the write.
-void Write(rtabi::UnitId unit, rtabi::PropertyIndex index, const Written& written) {
+void Write(rtabi::UnitId unit, runtime::PropertyIndex index, const Written& written) {
     rtabi::TypedValue value{};
     void* owned = nullptr;
     if (const auto* number = std::get_if<std::int32_t>(&written)) {
@@ -134,7 +134,7 @@ enum class Outcome {
 struct Case {
     const char* what;
     rtabi::UnitId unit;
-    rtabi::PropertyIndex index;
+    std::int32_t index;  // PropertyIndex
     Written written;
     Outcome outcome;
     std::int32_t becomes = 0;
@@ -151,16 +151,17 @@ protected:
         runtime::LoadStartWindow(kStartWindow);
         // The clock's one-second tick would rewrite the labels between a write and its read-back
         // on a slow run; the cases below drive every unit by hand.
-        Write(kClockTimer, 8, 0);
+        Write(kClockTimer, kTimerInterval, 0);
         wxTheApp->Yield(true);
     }
 
     static void Check(const Case& c) {
         SCOPED_TRACE(c.what);
-        const ReadBack before = Read(c.unit, c.index);
-        Write(c.unit, c.index, c.written);
+        const runtime::PropertyIndex index{c.index};
+        const ReadBack before = Read(c.unit, index);
+        Write(c.unit, index, c.written);
         wxTheApp->Yield(true);  // the unit repaints with what it was given
-        const ReadBack after = Read(c.unit, c.index);
+        const ReadBack after = Read(c.unit, index);
         switch (c.outcome) {
         case Outcome::Kept: EXPECT_EQ(after, AsKept(c.written)); break;
         case Outcome::Becomes: EXPECT_EQ(after, ReadBack{.number = c.becomes}); break;
@@ -177,11 +178,11 @@ protected:
 
 TEST_F(BadInput, CommonPropertiesOfEveryUnitType) {
     const rtabi::UnitId units[] = {kWindowUnit, kTimeLabel, kPictureBox, kClockTimer,
-                                   kRaiseOpacityZone, kMonthCalendar};
+                                   kIncreaseOpacityZone, kMonthCalendar};
     for (const rtabi::UnitId unit : units) {
         SCOPED_TRACE(testing::Message() << "unit " << std::hex << unit);
-        const ReadBack left = Read(unit, 0);
-        const ReadBack top = Read(unit, 1);
+        const ReadBack left = Read(unit, runtime::kPropertyLeft);
+        const ReadBack top = Read(unit, runtime::kPropertyTop);
         const Case cases[] = {
             {"left far off the screen", unit, 0, -30000, Outcome::Kept},
             {"top far off the screen", unit, 1, 30000, Outcome::Kept},
@@ -201,8 +202,8 @@ TEST_F(BadInput, CommonPropertiesOfEveryUnitType) {
             Check({"left at the smallest int", unit, 0, kIntMin, Outcome::Kept});
             Check({"top at the largest int", unit, 1, kIntMax, Outcome::Kept});
         }
-        Write(unit, 0, left.number);
-        Write(unit, 1, top.number);
+        Write(unit, runtime::kPropertyLeft, left.number);
+        Write(unit, runtime::kPropertyTop, top.number);
     }
 }
 
@@ -224,10 +225,10 @@ TEST_F(BadInput, OwnPropertiesOfEveryUnitType) {
         {"timer interval -1000", kClockTimer, 8, -1000, Outcome::Becomes, 0},
         {"timer interval at the largest int", kClockTimer, 8, kIntMax, Outcome::Kept},
         // An image button (超级按钮2): a negative pick-list value is taken as 0.
-        {"button style -1", kRaiseOpacityZone, 8, -1, Outcome::Becomes, 0},
-        {"button picture of junk bytes", kRaiseOpacityZone, 15, kJunk, Outcome::Kept},
-        {"button font record of 3 bytes", kRaiseOpacityZone, 21, kShortFontRecord, Outcome::Kept},
-        {"button caption of invalid GBK", kRaiseOpacityZone, 22, kInvalidGbk, Outcome::Kept},
+        {"button style -1", kIncreaseOpacityZone, 8, -1, Outcome::Becomes, 0},
+        {"button picture of junk bytes", kIncreaseOpacityZone, 15, kJunk, Outcome::Kept},
+        {"button font record of 3 bytes", kIncreaseOpacityZone, 21, kShortFontRecord, Outcome::Kept},
+        {"button caption of invalid GBK", kIncreaseOpacityZone, 22, kInvalidGbk, Outcome::Kept},
         // The window.
         {"window title of invalid GBK", kWindowUnit, 8, kInvalidGbk, Outcome::Kept},
         {"window border style -1", kWindowUnit, 9, -1, Outcome::Becomes, 0},

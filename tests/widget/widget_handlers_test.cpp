@@ -53,7 +53,7 @@ void RecordTransparency(rtabi::TypedValue* result, std::int32_t count, rtabi::Ty
     *result = {};
 }
 
-std::string ReadText(rtabi::WindowId window, rtabi::UnitId unit, rtabi::PropertyIndex index)
+std::string ReadText(rtabi::WindowId window, rtabi::UnitId unit, runtime::PropertyIndex index)
 {
     const rtabi::TypedValue value = runtime::ReadUnitProperty(window, unit, index, -1);
     std::string text(runtime::TextView(runtime::TextOf(value)));
@@ -61,7 +61,7 @@ std::string ReadText(rtabi::WindowId window, rtabi::UnitId unit, rtabi::Property
     return text;
 }
 
-std::int32_t ReadInt(rtabi::WindowId window, rtabi::UnitId unit, rtabi::PropertyIndex index)
+std::int32_t ReadInt(rtabi::WindowId window, rtabi::UnitId unit, runtime::PropertyIndex index)
 {
     return runtime::IntOf(runtime::ReadUnitProperty(window, unit, index, -1));
 }
@@ -259,12 +259,12 @@ TEST_F(WidgetHandlers, AClockUpdateFreesEveryTextItMakesOrReceives)
 TEST_F(WidgetHandlers, TheUpperZoneLowersTheOpacityDownToThirtyAndCountsBeyond)
 {
     for (int click = 0; click < 10; ++click) {
-        Click(widget::kLowerOpacityZone);
+        Click(widget::kDecreaseOpacityZone);
     }
     // The tenth click makes the counter 5, below the lowest applied level: the window stays at 30.
     EXPECT_EQ(AppliedLevels(), (std::vector<std::int32_t>{230, 205, 180, 155, 130, 105, 80, 55, 30}));
     EXPECT_EQ(widget::opacityLevel, 5);
-    Click(widget::kRaiseOpacityZone);
+    Click(widget::kIncreaseOpacityZone);
     EXPECT_EQ(AppliedLevels().back(), 30);
     EXPECT_EQ(AppliedLevels().size(), 10u);
 }
@@ -272,13 +272,13 @@ TEST_F(WidgetHandlers, TheUpperZoneLowersTheOpacityDownToThirtyAndCountsBeyond)
 TEST_F(WidgetHandlers, ClicksAboveTheTopAreCountedWithoutBeingApplied)
 {
     for (int click = 0; click < 3; ++click) {
-        Click(widget::kRaiseOpacityZone);
+        Click(widget::kIncreaseOpacityZone);
     }
     EXPECT_EQ(widget::opacityLevel, 330);
-    Click(widget::kLowerOpacityZone);
-    Click(widget::kLowerOpacityZone);
+    Click(widget::kDecreaseOpacityZone);
+    Click(widget::kDecreaseOpacityZone);
     EXPECT_TRUE(g_applied.empty());
-    Click(widget::kLowerOpacityZone);
+    Click(widget::kDecreaseOpacityZone);
     EXPECT_EQ(AppliedLevels(), std::vector<std::int32_t>{255});
 }
 
@@ -290,7 +290,7 @@ TEST_F(WidgetHandlers, TheOpacityGoesToTheStartWindowsHandle)
     runtime::CallCommand(runtime::kCoreLibrary, runtime::kWindowHandleOf, &handle, 1, &window);
     ASSERT_NE(runtime::IntOf(handle), 0);
 
-    Click(widget::kLowerOpacityZone);
+    Click(widget::kDecreaseOpacityZone);
     ASSERT_EQ(g_applied.size(), 1u);
     EXPECT_EQ(g_applied[0], std::make_pair(runtime::IntOf(handle), 230));
 }
@@ -325,7 +325,7 @@ TEST_F(WidgetHandlers, OnlyLevelsFromTenToTwoHundredFiftyFiveAreApplied)
 
 TEST_F(WidgetHandlers, AFirstClickOnTheLowerZoneChangesNothing)
 {
-    Click(widget::kRaiseOpacityZone);
+    Click(widget::kIncreaseOpacityZone);
     EXPECT_EQ(widget::opacityLevel, 280);
     EXPECT_TRUE(g_applied.empty());
 }

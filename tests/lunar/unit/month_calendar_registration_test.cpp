@@ -95,8 +95,9 @@ void PumpFor(int ms) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
-std::string ReadText(rtabi::PropertyIndex index) {
-    const rtabi::TypedValue value = runtime::ReadUnitProperty(kWindow, kCalendar, index, -1);
+std::string ReadText(std::int32_t index) {
+    const rtabi::TypedValue value =
+        runtime::ReadUnitProperty(kWindow, kCalendar, runtime::PropertyIndex{index}, -1);
     const char* text = runtime::TextOf(value);
     std::string utf8 = text != nullptr ? platform::GbkToUtf8(text) : "";
     runtime::RuntimeFree(text);
@@ -190,10 +191,10 @@ protected:
 TEST_F(MonthCalendarRegistrationTest, RuntimeCreatesTheUnitAndReadsItsLunarNames) {
     EXPECT_EQ(ReadText(15), "正月");
     EXPECT_EQ(ReadText(16), "初一");
-    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, 9, -1)), 2024);
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, runtime::PropertyIndex{9}, -1)), 2024);
     // The unit's own size, whatever the template gave.
-    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, 2, -1)), 365);
-    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, 3, -1)), 262);
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, runtime::PropertyIndex{2}, -1)), 365);
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, runtime::PropertyIndex{3}, -1)), 262);
     // The first date change came while the window loaded: no handler saw it, its text is set.
     EXPECT_TRUE(g_events.empty());
     EXPECT_EQ(ReadText(26), "甲辰年(龙)正月初一 2024-2-10");
