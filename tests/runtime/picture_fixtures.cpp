@@ -48,7 +48,7 @@ void FlushNothing(png_structp) {}
 
 std::vector<std::uint8_t> MakePng(const PngSpec& spec)
 {
-    int channels = 1;
+    std::size_t channels = 1;
     if (spec.colourType == PNG_COLOR_TYPE_RGB)
         channels = 3;
     else if (spec.colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
@@ -56,7 +56,7 @@ std::vector<std::uint8_t> MakePng(const PngSpec& spec)
     else if (spec.colourType == PNG_COLOR_TYPE_RGB_ALPHA)
         channels = 4;
     const std::size_t perRow = static_cast<std::size_t>(spec.width) * channels;
-    if (spec.samples.size() != perRow * spec.height)
+    if (spec.samples.size() != perRow * static_cast<std::size_t>(spec.height))
         throw std::runtime_error("PNG samples do not match the size");
     // Rows packed at the file's depth, big-endian for 16 bits.
     const std::size_t bytesPerSample = spec.bitDepth == 16 ? 2 : 1;
@@ -68,7 +68,7 @@ std::vector<std::uint8_t> MakePng(const PngSpec& spec)
     }
     std::vector<png_bytep> rows;
     for (int y = 0; y < spec.height; ++y)
-        rows.push_back(packed.data() + y * perRow * bytesPerSample);
+        rows.push_back(packed.data() + static_cast<std::size_t>(y) * perRow * bytesPerSample);
 
     std::vector<std::uint8_t> bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
