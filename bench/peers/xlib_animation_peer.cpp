@@ -44,7 +44,8 @@ bool ComposeFrames(const char* path, int& width, int& height, std::vector<Frame>
     }
     width = gif->SWidth;
     height = gif->SHeight;
-    std::vector<std::uint32_t> canvas(static_cast<std::size_t>(width) * height, kFace);
+    const auto rowLength = static_cast<std::size_t>(width);
+    std::vector<std::uint32_t> canvas(rowLength * static_cast<std::size_t>(height), kFace);
     for (int i = 0; i < gif->ImageCount; ++i) {
         const SavedImage& image = gif->SavedImages[i];
         GraphicsControlBlock control{};
@@ -61,14 +62,15 @@ bool ComposeFrames(const char* path, int& width, int& height, std::vector<Frame>
                     cx >= width || cy >= height)
                     continue;
                 const GifColorType c = map->Colors[index];
-                canvas[static_cast<std::size_t>(cy) * width + cx] =
+                // cx and cy are not negative: the file stores a frame's edges unsigned.
+                canvas[static_cast<std::size_t>(cy) * rowLength + static_cast<std::size_t>(cx)] =
                     (std::uint32_t{c.Red} << 16) | (std::uint32_t{c.Green} << 8) | c.Blue;
             }
         frames.push_back({canvas, control.DelayTime > 0 ? control.DelayTime * 10 : 100});
         if (control.DisposalMode == DISPOSE_BACKGROUND) {
             for (int y = d.Top; y < d.Top + d.Height && y < height; ++y)
                 for (int x = d.Left; x < d.Left + d.Width && x < width; ++x)
-                    canvas[static_cast<std::size_t>(y) * width + x] = kFace;
+                    canvas[static_cast<std::size_t>(y) * rowLength + static_cast<std::size_t>(x)] = kFace;
         } else if (control.DisposalMode == DISPOSE_PREVIOUS) {
             canvas = before;
         }

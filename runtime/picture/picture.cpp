@@ -31,7 +31,8 @@ constexpr std::size_t kMaxComposedPixels = std::size_t{1} << 28;
 
 bool SizeAcceptable(long width, long height)
 {
-    return width > 0 && height > 0 && static_cast<std::size_t>(width) * height <= kMaxPixels;
+    return width > 0 && height > 0 &&
+           static_cast<std::size_t>(width) * static_cast<std::size_t>(height) <= kMaxPixels;
 }
 
 // What the bytes of a file can possibly hold: each format's best compression, applied to the whole
@@ -83,9 +84,12 @@ struct FrameSink {
 private:
     bool Count(int canvasWidth, int canvasHeight)
     {
-        const std::size_t stored = scale ? static_cast<std::size_t>(width) * height
-                                         : static_cast<std::size_t>(canvasWidth) * canvasHeight;
-        const std::size_t composed = static_cast<std::size_t>(canvasWidth) * canvasHeight;
+        // Both sizes are positive: the frame size is checked before decoding, the canvas size by
+        // each format's decoder.
+        const std::size_t composed =
+            static_cast<std::size_t>(canvasWidth) * static_cast<std::size_t>(canvasHeight);
+        const std::size_t stored =
+            scale ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) : composed;
         if (storedPixels + stored > kMaxPixels || composedPixels + composed > kMaxComposedPixels)
             return false;
         storedPixels += stored;
@@ -438,7 +442,7 @@ bool DecodeGif(std::span<const std::uint8_t> bytes, FrameSink& sink, Picture& pi
     std::unique_ptr<GifFileType, GifCloser> gif(DGifOpen(&source, ReadGifBytes, &error));
     // The screen is painted only by the frames' LZW data, which the file's bytes bound.
     if (!gif || !SizeAcceptable(gif->SWidth, gif->SHeight) ||
-        std::uint64_t{static_cast<std::size_t>(gif->SWidth) * gif->SHeight} >
+        std::uint64_t{static_cast<std::size_t>(gif->SWidth) * static_cast<std::size_t>(gif->SHeight)} >
             kLzwMaxPixelsPerByte * bytes.size())
         return false;
     width = gif->SWidth;
@@ -446,7 +450,7 @@ bool DecodeGif(std::span<const std::uint8_t> bytes, FrameSink& sink, Picture& pi
 
     // The canvas starts fully transparent; "restore to background" clears to transparent too, as
     // the background colour index is not used by today's viewers either.
-    std::vector<std::uint8_t> canvas(static_cast<std::size_t>(width) * height * 4, 0);
+    std::vector<std::uint8_t> canvas(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
     std::vector<std::uint8_t> saved;  // the canvas before a frame whose disposal restores it
     std::vector<GifPixelType> line;
     FrameControl control;
@@ -526,7 +530,10 @@ bool DecodeGif(std::span<const std::uint8_t> bytes, FrameSink& sink, Picture& pi
                 if (index == control.transparentIndex || index >= colours->ColorCount || cx >= width)
                     continue;
                 const GifColorType& c = colours->Colors[index];
-                std::uint8_t* out = canvas.data() + (static_cast<std::size_t>(y) * width + cx) * 4;
+                // y in [0, height); cx in [0, width), as the file stores a frame's left edge unsigned.
+                std::uint8_t* out =
+                    canvas.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                     static_cast<std::size_t>(cx)) * 4;
                 out[0] = c.Blue;
                 out[1] = c.Green;
                 out[2] = c.Red;
@@ -630,7 +637,7 @@ std::vector<std::uint8_t> ScalePixels(std::span<const std::uint8_t> pixels, int 
                                       int newWidth, int newHeight)
 {
     if (width <= 0 || height <= 0 || newWidth <= 0 || newHeight <= 0 ||
-        pixels.size() < static_cast<std::size_t>(width) * height * 4)
+        pixels.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4)
         return {};
     if (width == newWidth && height == newHeight)
         return {pixels.begin(), pixels.begin() + static_cast<std::ptrdiff_t>(width) * height * 4};
@@ -639,10 +646,12 @@ std::vector<std::uint8_t> ScalePixels(std::span<const std::uint8_t> pixels, int 
     const std::vector<AxisSpan> rows = AxisSpans(height, newHeight);
 
     // Horizontal pass into premultiplied floats, newWidth x height.
-    std::vector<float> across(static_cast<std::size_t>(newWidth) * height * 4, 0.0f);
+    const auto sourceRow = static_cast<std::size_t>(width) * 4;
+    const auto targetWidth = static_cast<std::size_t>(newWidth);
+    std::vector<float> across(targetWidth * static_cast<std::size_t>(height) * 4, 0.0f);
     for (int y = 0; y < height; ++y) {
-        const std::uint8_t* source = pixels.data() + static_cast<std::size_t>(y) * width * 4;
-        float* target = across.data() + static_cast<std::size_t>(y) * newWidth * 4;
+        const std::uint8_t* source = pixels.data() + static_cast<std::size_t>(y) * sourceRow;
+        float* target = across.data() + static_cast<std::size_t>(y) * targetWidth * 4;
         for (int x = 0; x < newWidth; ++x) {
             const AxisSpan& span = columns[static_cast<std::size_t>(x)];
             float b = 0, g = 0, r = 0, a = 0;
@@ -663,18 +672,19 @@ std::vector<std::uint8_t> ScalePixels(std::span<const std::uint8_t> pixels, int 
     }
 
     // Vertical pass, then back to straight alpha.
-    std::vector<std::uint8_t> result(static_cast<std::size_t>(newWidth) * newHeight * 4, 0);
+    std::vector<std::uint8_t> result(targetWidth * static_cast<std::size_t>(newHeight) * 4, 0);
     for (int y = 0; y < newHeight; ++y) {
         const AxisSpan& span = rows[static_cast<std::size_t>(y)];
         for (int x = 0; x < newWidth; ++x) {
             float sum[4] = {0, 0, 0, 0};
             for (std::size_t k = 0; k < span.weights.size(); ++k) {
-                const float* p =
-                    across.data() + ((static_cast<std::size_t>(span.first) + k) * newWidth + x) * 4;
+                const std::size_t row = static_cast<std::size_t>(span.first) + k;
+                const float* p = across.data() + (row * targetWidth + static_cast<std::size_t>(x)) * 4;
                 for (int c = 0; c < 4; ++c)
                     sum[c] += p[c] * span.weights[k];
             }
-            std::uint8_t* out = result.data() + (static_cast<std::size_t>(y) * newWidth + x) * 4;
+            std::uint8_t* out =
+                result.data() + (static_cast<std::size_t>(y) * targetWidth + static_cast<std::size_t>(x)) * 4;
             if (sum[3] <= 0.0f)
                 continue;  // fully transparent stays (0, 0, 0, 0)
             for (int c = 0; c < 3; ++c)

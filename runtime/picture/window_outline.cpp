@@ -13,8 +13,11 @@ wxRegion ShapeRegionFromPicture(const Picture& picture, platform::Colour key)
     if (picture.IsEmpty())
         return region;
     const std::vector<std::uint8_t>& pixels = picture.frames.front().pixels;
+    // A picture that is not empty has a positive width; x and y below are inside the picture.
+    const auto rowLength = static_cast<std::size_t>(picture.width);
     const auto isKey = [&](int x, int y) {
-        const std::uint8_t* p = pixels.data() + (static_cast<std::size_t>(y) * picture.width + x) * 4;
+        const std::uint8_t* p =
+            pixels.data() + (static_cast<std::size_t>(y) * rowLength + static_cast<std::size_t>(x)) * 4;
         return p[2] == platform::RedOf(key) && p[1] == platform::GreenOf(key) &&
                p[0] == platform::BlueOf(key);
     };

@@ -77,7 +77,8 @@ public:
 
     bool AddFrame(std::span<const std::uint8_t> rgb, int width, int height, wxColour background) override
     {
-        if (m_size.x <= 0 || m_size.y <= 0 || rgb.size() < static_cast<std::size_t>(width) * height * 3)
+        if (m_size.x <= 0 || m_size.y <= 0 ||
+            rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
             return false;
         const auto w = static_cast<unsigned>(m_size.x), h = static_cast<unsigned>(m_size.y);
         XImage* image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0, nullptr, w, h,
@@ -90,7 +91,10 @@ public:
         for (int y = 0; y < m_size.y; ++y)
             for (int x = 0; x < m_size.x; ++x) {
                 if (x < width && y < height) {
-                    const std::uint8_t* p = &rgb[(static_cast<std::size_t>(y) * width + x) * 3];
+                    // x in [0, width), y in [0, height)
+                    const std::size_t at =
+                        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+                    const std::uint8_t* p = &rgb[at * 3];
                     XPutPixel(image, x, y, Pixel(p[0], p[1], p[2]));
                 } else {
                     XPutPixel(image, x, y, fill);
@@ -120,7 +124,7 @@ public:
         width = std::min(width, m_size.x);
         height = std::min(height, m_size.y);
         if (index >= m_pixmaps.size() || width <= 0 || height <= 0 ||
-            rgb.size() < static_cast<std::size_t>(width) * height * 3)
+            rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
             return false;
         gdk_x11_display_error_trap_push(m_gdkDisplay);
         XImage* image = XGetImage(m_display, m_pixmaps[index], 0, 0, static_cast<unsigned>(width),

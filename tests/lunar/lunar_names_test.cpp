@@ -66,7 +66,7 @@ TEST(LunarDayName, NamesAllThirtyDays) {
 }
 
 TEST(LunarDayName, DaysOutsideTheMonthWriteTheEmptyText) {
-    for (const std::uint16_t day : {0, 31, 40, 65535}) {
+    for (const std::uint16_t day : std::array<std::uint16_t, 4>{0, 31, 40, 65535}) {
         SCOPED_TRACE(day);
         char buffer[4] = {'A', 'B', 'C', 'D'};
         LunarDayName(day, buffer);

@@ -37,6 +37,10 @@ const SolarTermEntry& EntryOf(int year, int term) {
     return SolarTermTable[static_cast<std::size_t>(year - 1880) * 24 + static_cast<std::size_t>(term - 1)];
 }
 
+const NamedMoment& Named2021(int term) {
+    return k2021[static_cast<std::size_t>(term - 1)];
+}
+
 void ExpectEntry(const SolarTermEntry& entry, TermMoment expected) {
     EXPECT_EQ(entry.month, expected.month);
     EXPECT_EQ(entry.day, expected.day);
@@ -47,8 +51,8 @@ void ExpectEntry(const SolarTermEntry& entry, TermMoment expected) {
 
 TEST(SolarTermTable, HoldsTheReferenceMoments) {
     for (int term = 1; term <= 24; ++term) {
-        SCOPED_TRACE(k2021[term - 1].name);
-        ExpectEntry(EntryOf(2021, term), k2021[term - 1].moment);
+        SCOPED_TRACE(Named2021(term).name);
+        ExpectEntry(EntryOf(2021, term), Named2021(term).moment);
     }
     ExpectEntry(EntryOf(2024, 3), {2, 4, 16, 26, 47});
     ExpectEntry(SolarTermTable.front(), {1, 6, 5, 41, 45});
@@ -141,7 +145,7 @@ TEST(SolarTermName, WritesTheNameAndTouchesNothingElse) {
         char buffer[8];
         std::memset(buffer, 'X', sizeof buffer);
         SolarTermName(term, buffer);
-        EXPECT_EQ(platform::GbkToUtf8(buffer), k2021[term - 1].name);
+        EXPECT_EQ(platform::GbkToUtf8(buffer), Named2021(term).name);
         EXPECT_EQ(buffer[4], '\0');
         EXPECT_EQ(buffer[5], 'X');
     }

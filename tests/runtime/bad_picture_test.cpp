@@ -79,7 +79,8 @@ std::vector<std::uint8_t> TinyFramesOnAScreen(int width, int height, int frames,
             gif.push_back(byte);
         }
     }
-    const std::size_t padding = padded ? static_cast<std::size_t>(width) * height / 2000 : 0;
+    const std::size_t padding =
+        padded ? static_cast<std::size_t>(width) * static_cast<std::size_t>(height) / 2000 : 0;
     gif.insert(gif.end(), {0x21, 0xFE});  // comment extension: sub-blocks of 255 bytes
     for (std::size_t done = 0; done < padding; done += 255) {
         gif.push_back(255);
@@ -112,7 +113,7 @@ std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height)
         0x01, 0x0D, 0x0A, 0x2D, 0xB4,
         0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
     const auto put = [&png](std::size_t at, std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) {
+        for (std::size_t i = 0; i < 4; ++i) {
             png[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
         }
     };

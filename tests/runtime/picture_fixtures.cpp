@@ -48,7 +48,7 @@ void FlushNothing(png_structp) {}
 
 std::vector<std::uint8_t> MakePng(const PngLayout& layout)
 {
-    int channels = 1;
+    std::size_t channels = 1;
     if (layout.colourType == PNG_COLOR_TYPE_RGB)
         channels = 3;
     else if (layout.colourType == PNG_COLOR_TYPE_GRAY_ALPHA)
@@ -56,7 +56,7 @@ std::vector<std::uint8_t> MakePng(const PngLayout& layout)
     else if (layout.colourType == PNG_COLOR_TYPE_RGB_ALPHA)
         channels = 4;
     const std::size_t perRow = static_cast<std::size_t>(layout.width) * channels;
-    if (layout.samples.size() != perRow * layout.height)
+    if (layout.samples.size() != perRow * static_cast<std::size_t>(layout.height))
         throw std::runtime_error("PNG samples do not match the size");
     // Rows packed at the file's depth, big-endian for 16 bits.
     const std::size_t bytesPerSample = layout.bitDepth == 16 ? 2 : 1;
@@ -68,7 +68,7 @@ std::vector<std::uint8_t> MakePng(const PngLayout& layout)
     }
     std::vector<png_bytep> rows;
     for (int y = 0; y < layout.height; ++y)
-        rows.push_back(packed.data() + y * perRow * bytesPerSample);
+        rows.push_back(packed.data() + static_cast<std::size_t>(y) * perRow * bytesPerSample);
 
     std::vector<std::uint8_t> bytes;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);

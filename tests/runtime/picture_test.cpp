@@ -22,7 +22,8 @@ using testing::Rgba;
 std::array<int, 4> PixelAt(const Picture& picture, std::size_t frame, int x, int y)
 {
     const auto& pixels = picture.frames.at(frame).pixels;
-    const std::size_t at = (static_cast<std::size_t>(y) * picture.width + x) * 4;
+    const std::size_t at =
+        (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)) * 4;
     return {pixels.at(at + 2), pixels.at(at + 1), pixels.at(at), pixels.at(at + 3)};
 }
 

@@ -219,7 +219,8 @@ Frame Render(const Sky& sky, int frame) {
   DrawAstronaut(canvas, {0.69 + 0.06 * swing, centre, 0.84});
   Frame pixels(static_cast<std::size_t>(kWidth) * kHeight);
   for (int y = 0; y < kHeight; ++y)
-    for (int x = 0; x < kWidth; ++x) pixels[static_cast<std::size_t>(y) * kWidth + x] = canvas.Rgba8(x, y) >> 8;
+    for (int x = 0; x < kWidth; ++x)
+      pixels[static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x)] = canvas.Rgba8(x, y) >> 8;
   return pixels;
 }
 
@@ -293,10 +294,12 @@ GifPalette MakePalette(const std::vector<Frame>& frames) {
     std::array<std::uint64_t, 3> sums{};
     for (const Entry& entry : box) {
       total += entry.second;
-      for (int channel = 0; channel < 3; ++channel) sums[channel] += Channel(entry.first, channel) * entry.second;
+      for (std::size_t channel = 0; channel < 3; ++channel)
+        sums[channel] += static_cast<std::uint64_t>(Channel(entry.first, static_cast<int>(channel))) *  // [0, 255]
+                         entry.second;
     }
     std::uint32_t mean = 0;
-    for (int channel = 0; channel < 3; ++channel)
+    for (std::size_t channel = 0; channel < 3; ++channel)
       mean = mean << 8 | static_cast<std::uint32_t>((sums[channel] + total / 2) / total);
     put(mean);
   }
@@ -316,8 +319,8 @@ std::vector<std::vector<std::uint8_t>> Quantise(const std::vector<Frame>& frames
         int best = 1 << 30;
         for (std::size_t entry = 1; entry < palette.size(); ++entry) {
           int distance = 0;
-          for (int channel = 0; channel < 3; ++channel) {
-            const int d = Channel(frame[i], channel) - palette[entry][channel];
+          for (std::size_t channel = 0; channel < 3; ++channel) {
+            const int d = Channel(frame[i], static_cast<int>(channel)) - palette[entry][channel];
             distance += d * d;
           }
           if (distance < best) {
@@ -343,14 +346,14 @@ std::vector<std::uint8_t> MakeAstronautAnimation() {
 
   std::vector<GifFrame> gifFrames;
   gifFrames.push_back({0, 0, kWidth, kHeight, indexed[0], kDelays[0], false});
-  for (int frame = 1; frame < kFrameCount; ++frame) {
+  for (std::size_t frame = 1; frame < indexed.size(); ++frame) {
     const std::vector<std::uint8_t>& before = indexed[frame - 1];
     const std::vector<std::uint8_t>& now = indexed[frame];
     // The rectangle is the bounds of the pixels that change; the rest of it is index 0.
     int left = kWidth, top = kHeight, right = -1, bottom = -1;
     for (int y = 0; y < kHeight; ++y) {
       for (int x = 0; x < kWidth; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+        const std::size_t i = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
         if (before[i] == now[i]) continue;
         left = std::min(left, x);
         right = std::max(right, x);
@@ -360,10 +363,11 @@ std::vector<std::uint8_t> MakeAstronautAnimation() {
     }
     if (right < 0) left = top = right = bottom = 0;  // nothing changes: one unchanged pixel
     GifFrame out{left, top, right - left + 1, bottom - top + 1, {}, kDelays[frame % kDelays.size()], true};
-    out.indices.reserve(static_cast<std::size_t>(out.width) * out.height);
+    // The rectangle is at least one pixel and at most the picture.
+    out.indices.reserve(static_cast<std::size_t>(out.width) * static_cast<std::size_t>(out.height));
     for (int y = top; y <= bottom; ++y) {
       for (int x = left; x <= right; ++x) {
-        const std::size_t i = static_cast<std::size_t>(y) * kWidth + x;
+        const std::size_t i = static_cast<std::size_t>(y) * kWidth + static_cast<std::size_t>(x);
         out.indices.push_back(before[i] == now[i] ? 0 : now[i]);
       }
     }

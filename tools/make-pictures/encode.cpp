@@ -42,11 +42,12 @@ std::vector<std::uint8_t> EncodePng(const RgbaImage& image) {
   }
   png_set_write_fn(png, &out, AppendPngBytes, FlushNothing);
   png_set_compression_level(png, 9);
-  png_set_IHDR(png, info, image.width, image.height, 8, PNG_COLOR_TYPE_RGB_ALPHA,
-               PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+  png_set_IHDR(png, info, static_cast<png_uint_32>(image.width), static_cast<png_uint_32>(image.height), 8,
+               PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
+  const std::size_t rowBytes = static_cast<std::size_t>(image.width) * 4;
   for (int y = 0; y < image.height; ++y) {
-    auto* row = const_cast<png_bytep>(image.pixels.data() + static_cast<std::size_t>(y) * image.width * 4);
+    auto* row = const_cast<png_bytep>(image.pixels.data() + static_cast<std::size_t>(y) * rowBytes);
     png_write_row(png, row);
   }
   png_write_end(png, nullptr);
@@ -89,8 +90,9 @@ std::vector<std::uint8_t> EncodeGif(int width, int height, const GifPalette& pal
             "frame control");
       Check(EGifPutImageDesc(gif, frame.left, frame.top, frame.width, frame.height, false, nullptr),
             "frame");
+      const auto rowLength = static_cast<std::size_t>(frame.width);
       for (int y = 0; y < frame.height; ++y) {
-        auto* row = const_cast<GifPixelType*>(frame.indices.data() + static_cast<std::size_t>(y) * frame.width);
+        auto* row = const_cast<GifPixelType*>(frame.indices.data() + static_cast<std::size_t>(y) * rowLength);
         Check(EGifPutLine(gif, row, frame.width), "frame row");
       }
     }

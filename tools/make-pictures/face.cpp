@@ -25,7 +25,7 @@ constexpr Colour kInk = Rgb(0, 0, 0);
 
 RgbaImage ToImage(const Canvas& canvas) {
   RgbaImage image{canvas.Width(), canvas.Height(), {}};
-  image.pixels.reserve(static_cast<std::size_t>(image.width) * image.height * 4);
+  image.pixels.reserve(static_cast<std::size_t>(image.width) * static_cast<std::size_t>(image.height) * 4);
   for (int y = 0; y < image.height; ++y) {
     for (int x = 0; x < image.width; ++x) {
       const std::uint32_t rgba = canvas.Rgba8(x, y);
@@ -172,7 +172,7 @@ RgbaImage DrawShapeMask() {
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) {
       const double distance = Length(Vec2{x + 0.5, y + 0.5} - kCentre) - kOuterRadius;
-      std::uint8_t* pixel = &image.pixels[(static_cast<std::size_t>(y) * kSize + x) * 4];
+      std::uint8_t* pixel = &image.pixels[(static_cast<std::size_t>(y) * kSize + static_cast<std::size_t>(x)) * 4];
       if (Coverage(distance) > 0 && pixel[0] == 255 && pixel[1] == 255 && pixel[2] == 255) pixel[2] = 254;
     }
   }

@@ -160,7 +160,7 @@ Shape Transformed(const Shape& a, double angle, Vec2 offset, double scale) {
 Canvas::Canvas(int width, int height, Colour ground)
     : m_width(width),
       m_height(height),
-      m_pixels(static_cast<std::size_t>(width) * height,
+      m_pixels(static_cast<std::size_t>(width) * static_cast<std::size_t>(height),
                {ground.r * ground.a, ground.g * ground.a, ground.b * ground.a, ground.a}) {}
 
 void Canvas::Fill(const Shape& shape, Colour colour, double opacity) {
@@ -172,7 +172,9 @@ void Canvas::Fill(const Shape& shape, Colour colour, double opacity) {
     for (int x = left; x <= right; ++x) {
       const double cover = Coverage(shape.distance({x + 0.5, y + 0.5})) * opacity * colour.a;
       if (cover <= 0) continue;
-      Premultiplied& pixel = m_pixels[static_cast<std::size_t>(y) * m_width + x];
+      // x and y are inside the canvas: the bounds are clamped to it above.
+      Premultiplied& pixel =
+          m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
       const double keep = 1 - cover;
       pixel.r = colour.r * cover + pixel.r * keep;
       pixel.g = colour.g * cover + pixel.g * keep;
@@ -183,7 +185,8 @@ void Canvas::Fill(const Shape& shape, Colour colour, double opacity) {
 }
 
 Colour Canvas::At(int x, int y) const {
-  const Premultiplied& pixel = m_pixels[static_cast<std::size_t>(y) * m_width + x];
+  const Premultiplied& pixel =
+      m_pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(m_width) + static_cast<std::size_t>(x)];
   if (pixel.a <= 0) return {0, 0, 0, 0};
   return {pixel.r / pixel.a, pixel.g / pixel.a, pixel.b / pixel.a, pixel.a};
 }

@@ -241,6 +241,11 @@ double SecondsBetween(const LocalMoment& a, const LocalMoment& b) {
     return (MomentToMjd(a) - MomentToMjd(b)) * kSecondsPerDay;
 }
 
+// Where term 1..24 of a year kFirstYear..kLastYear sits among the moments, year by year.
+std::size_t MomentIndex(int year, int term) {
+    return static_cast<std::size_t>((year - kFirstYear) * kTermsPerYear + (term - 1));  // [0, 4800)
+}
+
 std::string TableSource(const std::vector<LocalMoment>& moments) {
     std::ostringstream out;
     out << "// The moments of the 24 solar terms of the years 1880..2079, UTC+8 wall-clock time to the\n"
@@ -259,7 +264,7 @@ std::string TableSource(const std::vector<LocalMoment>& moments) {
         for (int row = 0; row < 6; ++row) {
             out << "   ";
             for (int column = 0; column < 4; ++column) {
-                const LocalMoment& m = moments[(year - kFirstYear) * kTermsPerYear + row * 4 + column];
+                const LocalMoment& m = moments[MomentIndex(year, row * 4 + column + 1)];
                 char entry[32];
                 std::snprintf(entry, sizeof entry, " {%2d, %2d, %2d, %2d, %2d},", m.month, m.day,
                               m.hour, m.minute, m.second);
@@ -343,7 +348,7 @@ int Run(int argc, char** argv) {
         }
     }
     for (const ReferenceRow& row : kReferenceRows) {
-        moments[(row.moment.year - kFirstYear) * kTermsPerYear + (row.term - 1)] = row.moment;
+        moments[MomentIndex(row.moment.year, row.term)] = row.moment;
     }
 
     std::ofstream output(outputPath, std::ios::binary);

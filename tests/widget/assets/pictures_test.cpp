@@ -45,7 +45,9 @@ struct Image {
   int width = 0;
   int height = 0;
   std::vector<Rgba> pixels;
-  Rgba At(int x, int y) const { return pixels[static_cast<std::size_t>(y) * width + x]; }
+  Rgba At(int x, int y) const {
+    return pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+  }
 };
 
 // The PNG's header fields: bit depth and colour type from its IHDR chunk.
@@ -72,7 +74,7 @@ Image DecodePng(Bytes png) {
   image.format = PNG_FORMAT_RGBA;
   out.width = static_cast<int>(image.width);
   out.height = static_cast<int>(image.height);
-  out.pixels.resize(static_cast<std::size_t>(out.width) * out.height);
+  out.pixels.resize(static_cast<std::size_t>(image.width) * image.height);
   if (!png_image_finish_read(&image, nullptr, out.pixels.data(), 0, nullptr)) {
     ADD_FAILURE() << "PNG decoding failed: " << image.message;
     out = {};
@@ -307,8 +309,9 @@ TEST_F(AstronautAnimation, LaterFramesHoldOnlyWhatChanges) {
   ASSERT_EQ(first.Top, 0);
   ASSERT_EQ(first.Width, width);
   ASSERT_EQ(first.Height, height);
+  const auto rowLength = static_cast<std::size_t>(width);
   std::vector<std::uint8_t> picture(m_gif->SavedImages[0].RasterBits,
-                                    m_gif->SavedImages[0].RasterBits + static_cast<std::size_t>(width) * height);
+                                    m_gif->SavedImages[0].RasterBits + rowLength * static_cast<std::size_t>(height));
   const GifColorType corner = m_gif->SColorMap->Colors[picture[0]];
   EXPECT_EQ(corner.Red, 224);
   EXPECT_EQ(corner.Green, 230);
@@ -324,8 +327,11 @@ TEST_F(AstronautAnimation, LaterFramesHoldOnlyWhatChanges) {
     bool topChanges = false, bottomChanges = false, leftChanges = false, rightChanges = false;
     for (int y = 0; y < d.Height; ++y) {
       for (int x = 0; x < d.Width; ++x) {
-        const std::uint8_t index = frame.RasterBits[static_cast<std::size_t>(y) * d.Width + x];
-        std::uint8_t& pixel = picture[static_cast<std::size_t>(d.Top + y) * width + d.Left + x];
+        // Inside the frame, and the frame inside the screen, as asserted above.
+        const std::uint8_t index =
+            frame.RasterBits[static_cast<std::size_t>(y) * static_cast<std::size_t>(d.Width) + static_cast<std::size_t>(x)];
+        std::uint8_t& pixel =
+            picture[static_cast<std::size_t>(d.Top + y) * rowLength + static_cast<std::size_t>(d.Left + x)];
         if (index == 0 || index == pixel) continue;
         pixel = index;
         topChanges |= y == 0;
