@@ -152,13 +152,14 @@ wxRect BackPictureRect(wxSize client, wxSize picture)
 
 std::vector<std::uint8_t> BlendOverColour(const PictureFrame& frame, int width, int height, wxColour under)
 {
-    std::vector<std::uint8_t> rgb(static_cast<std::size_t>(width) * height * 3);
+    const std::size_t pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height);
+    std::vector<std::uint8_t> rgb(pixels * 3);
     const unsigned back[3] = {under.Red(), under.Green(), under.Blue()};
-    for (std::size_t i = 0; i < static_cast<std::size_t>(width) * height; ++i) {
+    for (std::size_t i = 0; i < pixels; ++i) {
         const std::uint8_t* p = frame.pixels.data() + i * 4;
         const unsigned alpha = p[3];
         const unsigned colour[3] = {p[2], p[1], p[0]};
-        for (int c = 0; c < 3; ++c)
+        for (std::size_t c = 0; c < 3; ++c)
             rgb[i * 3 + c] = static_cast<std::uint8_t>((colour[c] * alpha + back[c] * (255 - alpha) + 127) / 255);
     }
     return rgb;
