@@ -144,22 +144,22 @@ void BufferedDC::SetDefaultBrush() {
 
 void BufferedDC::SetDefaultFont() { ReplaceFont(DefaultFontDescription()); }
 
-void BufferedDC::SetPen(platform::Colour colour, int width, int style) {
+void BufferedDC::SetPen(platform::Colour colour, int width, PenStyle style) {
     // Start from the pen in use; without one the last description stands.
     if (m_pen.HasHandle()) m_penDescription = m_pen.Description();
     PenDescription description = m_penDescription;
     description.colour = colour;
     if (width >= 0) description.width = width;
-    if (style >= 0) description.style = style;
+    if (style != kKeepPenStyle) description.style = style;
     ReplacePen(description);
 }
 
-void BufferedDC::SetBrush(platform::Colour colour, int style, int hatch) {
+void BufferedDC::SetBrush(platform::Colour colour, BrushStyle style, HatchStyle hatch) {
     if (m_brush.HasHandle()) m_brushDescription = m_brush.Description();
     BrushDescription description = m_brushDescription;
     description.colour = colour;
-    if (style >= 0) description.style = style;
-    if (hatch >= 0) description.hatch = hatch;
+    if (style != kKeepBrushStyle) description.style = style;
+    if (hatch != kKeepHatch) description.hatch = hatch;
     ReplaceBrush(description);
 }
 

@@ -98,21 +98,17 @@ wxPen MakeNewPen(const PenDescription& description) {
 
 }  // namespace
 
-wxPen MakePen(const PenDescription& d) {
-    const std::string key = std::to_string(d.style) + ',' + std::to_string(d.width) + ',' +
-                            std::to_string(d.colour);
-    return Shared<wxPen>(key, [&d] { return MakeNewPen(d); });
+std::string DescriptionKey(const PenDescription& d) {
+    return std::to_string(d.style) + ',' + std::to_string(d.width) + ',' +
+           std::to_string(d.colour);
 }
 
-wxBrush MakeBrush(const BrushDescription& d) {
-    const std::string key = std::to_string(d.style) + ',' + std::to_string(d.colour) + ',' +
-                            std::to_string(d.hatch);
-    return Shared<wxBrush>(key, [&d] {
-        return wxBrush(ToWxColour(d.colour), ToWxBrushStyle(d.style, d.hatch));
-    });
+std::string DescriptionKey(const BrushDescription& d) {
+    return std::to_string(d.style) + ',' + std::to_string(d.colour) + ',' +
+           std::to_string(d.hatch);
 }
 
-std::string FontKey(const FontDescription& d) {
+std::string DescriptionKey(const FontDescription& d) {
     std::string key = std::to_string(d.height) + ',' + std::to_string(d.width) + ',' +
                       std::to_string(d.escapement) + ',' + std::to_string(d.orientation) + ',' +
                       std::to_string(d.weight);
@@ -124,6 +120,16 @@ std::string FontKey(const FontDescription& d) {
     key += ',';
     key += d.faceName;
     return key;
+}
+
+wxPen MakePen(const PenDescription& d) {
+    return Shared<wxPen>(DescriptionKey(d), [&d] { return MakeNewPen(d); });
+}
+
+wxBrush MakeBrush(const BrushDescription& d) {
+    return Shared<wxBrush>(DescriptionKey(d), [&d] {
+        return wxBrush(ToWxColour(d.colour), ToWxBrushStyle(d.style, d.hatch));
+    });
 }
 
 namespace {
@@ -147,30 +153,8 @@ wxFont MakeNewFont(const FontDescription& description) {
 }  // namespace
 
 wxFont MakeFont(const FontDescription& description) {
-    return Shared<wxFont>(FontKey(description),
+    return Shared<wxFont>(DescriptionKey(description),
                           [&description] { return MakeNewFont(description); });
 }
-
-void DrawingPen::Create(const PenDescription& description) {
-    m_pen = MakePen(description);
-    m_description = description;
-}
-
-void DrawingPen::Delete() { m_pen = wxNullPen; }
-
-void DrawingBrush::Create(const BrushDescription& description) {
-    m_brush = MakeBrush(description);
-    m_description = description;
-}
-
-void DrawingBrush::Delete() { m_brush = wxNullBrush; }
-
-void DrawingFont::Create(const FontDescription& description) {
-    m_font = MakeFont(description);
-    m_description = description;
-    m_key = FontKey(description);
-}
-
-void DrawingFont::Delete() { m_font = wxNullFont; }
 
 }  // namespace lunar

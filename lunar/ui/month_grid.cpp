@@ -326,7 +326,7 @@ void MonthGrid::DrawHeader(wxDC* dc) {
     if (!CanDrawOn(dc)) return;
     BufferedDC out(dc);
     out.SetPen(m_lineColor, 1, kPenSolid);
-    out.SetBrush(m_barColor, kBrushSolid, 0);
+    out.SetBrush(m_barColor, kBrushSolid, kHatchHorizontal);
     out.Rectangle(m_originX, m_originY, m_originX + kColumns * m_cellWidth + 1,
                   m_originY + m_barHeight);
     out.SetDefaultFont();
@@ -347,7 +347,7 @@ void MonthGrid::DrawGrid(wxDC* dc) {
     const int y0 = m_originY + m_barHeight;
     const int w = m_cellWidth;
     const int h = m_cellHeight;
-    out.SetBrush(m_cellColor, kBrushSolid, 0);
+    out.SetBrush(m_cellColor, kBrushSolid, kHatchHorizontal);
     out.SetPen(m_lineColor, 1, kPenSolid);
     out.Rectangle(x0, y0, x0 + kColumns * w + 1, y0 + kRows * h + 1);
     for (int k = 0; k <= kRows; ++k) {  // y 20, 52, .., 212
@@ -367,7 +367,7 @@ void MonthGrid::DrawFooter(wxDC* dc) {
     BufferedDC out(dc);
     Rect rect = GetFooterRect();
     out.SetPen(m_lineColor, 1, kPenSolid);
-    out.SetBrush(m_barColor, kBrushSolid, 0);
+    out.SetBrush(m_barColor, kBrushSolid, kHatchHorizontal);
     out.Rectangle(rect);
     out.SetDefaultFont();
     out.SetTextColour(kWhite);
@@ -400,7 +400,7 @@ void MonthGrid::DrawCell(wxDC* dc, int index, bool hovered) {
         dayColour = kWhite;
         nameColour = kHoveredLunarNameColour;
     }
-    out.SetBrush(fill, kBrushSolid, 0);
+    out.SetBrush(fill, kBrushSolid, kHatchHorizontal);
     out.Rectangle(rect);
 
     // A cell without a date (a grid that has no current date) shows no texts.
