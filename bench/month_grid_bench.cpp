@@ -34,7 +34,7 @@ std::vector<Month> MonthsOfTheSpan() {
 
 void BM_MonthGrid_BuildCells(benchmark::State& state) {
     lunar::MonthGrid grid;
-    grid.SetMode(state.range(0) == 1);
+    grid.SetMode(state.range(0) == 1 ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
     const std::vector<Month> months = MonthsOfTheSpan();
     std::size_t next = 0;
     for (auto _ : state) {
@@ -69,7 +69,7 @@ void BM_MonthGrid_FullPaint(benchmark::State& state) {
         state.PauseTiming();
         const Month& m = months[next];
         next = next + 1 == months.size() ? 0 : next + 1;
-        grid.SetDate(m.year, m.month, 15, false);
+        grid.SetDate(m.year, m.month, 15, lunar::Notify::No);
         state.ResumeTiming();
         grid.PaintWindow(dc);
     }

@@ -316,16 +316,16 @@ void CalendarHostDialog::FillSelectors() {
     m_yearState.selection = wxNOT_FOUND;  // emptied and refilled
     const int year = m_gregorianSelector ? m_grid.m_gregorianDate.year : m_grid.m_lunarDate.year;
     m_yearState.Select(year - kFirstListedYear);
-    FillMonthList(year, true);
+    FillMonthList(year, MonthListFill::Refill);
     ListsChanged();
 }
 
-void CalendarHostDialog::FillMonthList(int year, bool refill) {
+void CalendarHostDialog::FillMonthList(int year, MonthListFill fill) {
     if (year < kFirstListedYear || year > kLastListedYear || m_monthCombo == nullptr) {
         return;
     }
     if (m_gregorianSelector) {
-        if (refill) {
+        if (fill == MonthListFill::Refill) {
             m_monthState.items = ItemSet{ItemSet::kGregorianMonths, 0};
             m_monthState.selection = wxNOT_FOUND;
         }
@@ -336,7 +336,7 @@ void CalendarHostDialog::FillMonthList(int year, bool refill) {
 
     const int previous = m_monthState.selection;
     m_leapMonth = LeapMonthOf(static_cast<std::uint16_t>(year));
-    if (refill) {
+    if (fill == MonthListFill::Refill) {
         m_monthState.items = ItemSet{ItemSet::kLunarMonths, m_leapMonth};
         m_monthState.selection = wxNOT_FOUND;
     }
@@ -365,7 +365,7 @@ void CalendarHostDialog::SyncSelectors() {
     if (m_monthCombo != nullptr) {
         m_monthState.selection = wxNOT_FOUND;
     }
-    FillMonthList(year, true);
+    FillMonthList(year, MonthListFill::Refill);
     ListsChanged();
 }
 
@@ -415,7 +415,7 @@ void CalendarHostDialog::ApplySelection() {
         const auto month = static_cast<std::uint16_t>(n);
         const std::uint16_t day =
             std::min(m_grid.m_gregorianDate.day, GregorianMonthLength(year, month));
-        m_grid.SetDate(year, month, day, false);
+        m_grid.SetDate(year, month, day, Notify::No);
         return;
     }
     const int leapMonth = m_leapMonth;
@@ -429,10 +429,11 @@ void CalendarHostDialog::ApplySelection() {
     }
     const std::uint16_t day =
         std::min(m_grid.m_lunarDate.day, LunarDaysOfMonth(year, month, leap));
-    m_grid.SetLunarDate(year, month, day, leap, false);
+    m_grid.SetLunarDate(year, month, day, leap, Notify::No);
 }
 
-void CalendarHostDialog::ShowSelectorBar(bool show) {
+void CalendarHostDialog::ShowSelectorBar(SelectorBar bar) {
+    const bool show = bar == SelectorBar::Shown;
     if (show == m_showSelectorBar) {
         return;
     }
@@ -493,7 +494,7 @@ bool CalendarHostDialog::OwnerBoxExists() const {
     return m_ownerBox && !m_ownerBox->IsBeingDeleted();
 }
 
-void CalendarHostDialog::ClosePopup(bool restore) {
+void CalendarHostDialog::ClosePopup(DateOnClose date) {
     if (m_childMode || m_closed) {
         return;  // what closing itself causes (deactivation, a second Esc) ends here
     }
@@ -502,8 +503,8 @@ void CalendarHostDialog::ClosePopup(bool restore) {
         m_ownerBox->RaisePopupClosing();
     }
     if (OwnerBoxExists()) {
-        if (restore && HasWindow(m_grid)) {
-            m_grid.SetDate(m_savedDate.year, m_savedDate.month, m_savedDate.day, false);
+        if (date == DateOnClose::Restore && HasWindow(m_grid)) {
+            m_grid.SetDate(m_savedDate.year, m_savedDate.month, m_savedDate.day, Notify::No);
         }
         ReportToOwner();
     }
@@ -542,14 +543,14 @@ bool CalendarHostDialog::IsAListMenuShown() const {
            (m_monthCombo != nullptr && m_monthCombo->IsMenuShown());
 }
 
-bool CalendarHostDialog::HandleActivate(bool active) {
-    if (active) {
+bool CalendarHostDialog::HandleActivate(Activation activation) {
+    if (activation == Activation::Active) {
         return false;
     }
     // The drop-down menu of one of the pop-up's own lists took the focus: not a click outside.
     // The holder gets the focus back when the menu closes.
     if (!IsAListMenuShown()) {
-        ClosePopup(true);
+        ClosePopup(DateOnClose::Restore);
     }
     return true;
 }
@@ -558,24 +559,24 @@ bool CalendarHostDialog::HandleChar(int keyCode) {
     if (keyCode != kEscapeKey) {
         return false;
     }
-    ClosePopup(true);
+    ClosePopup(DateOnClose::Restore);
     return true;
 }
 
 void CalendarHostDialog::HandleKeyDown(int keyCode) {
     if (keyCode == WXK_ESCAPE) {
-        ClosePopup(true);
+        ClosePopup(DateOnClose::Restore);
     }
 }
 
 void CalendarHostDialog::HandleLeftButtonDown(wxPoint screenPoint) {
     if (!GetScreenRect().Contains(screenPoint)) {
-        ClosePopup(true);
+        ClosePopup(DateOnClose::Restore);
     }
 }
 
 void CalendarHostDialog::OnHolderActivate(wxActivateEvent& event) {
-    if (!HandleActivate(event.GetActive())) {
+    if (!HandleActivate(event.GetActive() ? Activation::Active : Activation::Inactive)) {
         event.Skip();
     }
 }
@@ -600,7 +601,7 @@ void CalendarHostDialog::OnLButtonDown(wxMouseEvent& event) {
 // A pick is made in a list in sight, which holds what its state holds but the new selection.
 void CalendarHostDialog::OnYearSelChange(wxCommandEvent&) {
     m_yearState.Select(m_yearCombo->GetSelection());
-    FillMonthList(m_yearState.selection + kFirstListedYear, true);
+    FillMonthList(m_yearState.selection + kFirstListedYear, MonthListFill::Refill);
     ApplySelection();
     UpdateLists();
 }

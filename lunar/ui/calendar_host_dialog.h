@@ -50,6 +50,15 @@ std::string FormatDateText(std::uint16_t year, std::uint16_t month, std::uint16_
 // the screen on the right; above the box when it would leave it at the bottom; never below 0.
 wxPoint PopupPosition(const Rect& anchor, wxSize popup, wxSize screen);
 
+// Whether the selector bar (and its lists) is shown above the grid.
+enum class SelectorBar : bool { Hidden, Shown };
+// What a closing pop-up does with the grid's date: keeps it, or puts back the date it opened on.
+enum class DateOnClose : bool { Keep, Restore };
+// Whether the month list takes its items anew or only a new selection.
+enum class MonthListFill : bool { KeepItems, Refill };
+// The activation state of the pop-up's holder window.
+enum class Activation : bool { Inactive, Active };
+
 class CalendarHostDialog : public wxWindow {
 public:
     static constexpr int kGridId = 2046;
@@ -80,18 +89,18 @@ public:
 
     void FillSelectors();
     void SyncSelectors();
-    void ShowSelectorBar(bool show);
+    void ShowSelectorBar(SelectorBar bar);
     void RefreshText();
     void GetDialogSize(int& width, int& height) const;
     int SelectorBarHeight() const;
 
     // Pop-up mode only; both do nothing in child mode.
-    void ClosePopup(bool restore);
+    void ClosePopup(DateOnClose date);
     void ReportToOwner();
 
     // The closing inputs, as the event handlers pass them on; each returns true when it consumed
     // the input. Tests drive them directly.
-    bool HandleActivate(bool active);
+    bool HandleActivate(Activation activation);
     bool HandleChar(int keyCode);
     void HandleKeyDown(int keyCode);
     void HandleLeftButtonDown(wxPoint screenPoint);
@@ -128,7 +137,7 @@ public:
 
     // Internal steps, public so that tests can reach each one.
     void SetDefaults();
-    void FillMonthList(int year, bool refill);
+    void FillMonthList(int year, MonthListFill fill);
     void ApplySelection();
     void PlacePopup();
 

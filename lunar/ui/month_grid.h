@@ -118,6 +118,13 @@ inline constexpr std::array<std::string_view, 7> WeekdayHeaderNames = {
 };
 static_assert(WeekdayHeaderNames.size() == 7);
 
+// Whether a date change tells the notify target (code 3).
+enum class Notify : bool { No, Yes };
+// What the grid displays: the lunar month of its date, or the Gregorian month.
+enum class GridMode : bool { Lunar, Gregorian };
+// How a cell is drawn when it is neither outside the month nor marked.
+enum class CellLook : bool { Normal, Hovered };
+
 class MonthGrid : public wxWindow {
 public:
     // Today's date in lunar mode, no notify target, nothing marked or hovered, no window.
@@ -132,18 +139,17 @@ public:
 
     // Moves the grid to a Gregorian date. Refuses (false, nothing changes, nothing is posted or
     // repainted) month 0 or above 12, a year above 2048, a date before 1901-02-19 and a day outside
-    // the month. Without notify, the date already shown returns true and does nothing. Otherwise
-    // sets both current dates, rebuilds the cells, posts code 3 when notify is set, repaints the
+    // the month. With Notify::No, the date already shown returns true and does nothing. Otherwise
+    // sets both current dates, rebuilds the cells, posts code 3 with Notify::Yes, repaints the
     // window, and returns true. The marked date and the hover stay.
-    bool SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t day, bool notify);
+    bool SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t day, Notify notify);
     // Moves the grid to a lunar date: refuses a year outside 1901..2049, a month outside 1..12, a
     // day outside the (leap) month and every date the conversion cannot reach (lunar 1901-02-19 ..
     // lunar 2048-11-27 is the span); a leap flag the month does not have is dropped. Then SetDate.
     bool SetLunarDate(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint8_t leap,
-                      bool notify);
-    // Gregorian month grid (true) or lunar month grid (false); rebuilds and repaints, also when the
-    // mode stays.
-    void SetMode(bool gregorian);
+                      Notify notify);
+    // Gregorian or lunar month grid; rebuilds and repaints, also when the mode stays.
+    void SetMode(GridMode mode);
     // A null target is ignored: once set, the target cannot be cleared.
     void SetNotifyTarget(CalendarNotifyTarget* target);
 
@@ -171,7 +177,7 @@ public:
     void DrawHeader(wxDC* dc);
     void DrawGrid(wxDC* dc);  // grid area, lines and all 42 cells, none as hovered
     void DrawFooter(wxDC* dc);
-    void DrawCell(wxDC* dc, int index, bool hovered);  // index 0..41
+    void DrawCell(wxDC* dc, int index, CellLook look);  // index 0..41
     // A full paint onto dc: the header, grid and footer composed off screen and copied in one
     // step, then the hovered cell (if any) drawn directly on dc.
     void PaintWindow(wxDC& dc);

@@ -45,7 +45,7 @@ DropDownDateBox::~DropDownDateBox() {
     // A pop-up still open goes without telling this box, which is on its way out.
     if (CalendarHostDialog* popup = Popup()) {
         popup->m_ownerBox = nullptr;
-        popup->ClosePopup(false);
+        popup->ClosePopup(DateOnClose::Keep);
     }
 }
 
@@ -98,7 +98,7 @@ void DropDownDateBox::OpenPopup() {
     popup->m_anchorRect = Rect{origin.x, origin.y, origin.x + size.x, origin.y + size.y};
     popup->m_grid.SetNotifyTarget(this);
     if (m_popupDate.year != 0) {
-        popup->m_grid.SetDate(m_popupDate.year, m_popupDate.month, m_popupDate.day, false);
+        popup->m_grid.SetDate(m_popupDate.year, m_popupDate.month, m_popupDate.day, Notify::No);
     }
     if (!popup->Create(kPopupTemplateName, this)) {
         if (wxFrame* holder = popup->PopupHolder()) {
@@ -121,7 +121,7 @@ void DropDownDateBox::OnCalendarNotify(int code, std::int32_t value) {
     case kCalendarClicked:
         RaiseUnitEvent(m_windowId, m_unitId, kEventClicked);
         if (CalendarHostDialog* popup = Popup()) {
-            popup->ClosePopup(false);  // the clicked date stays
+            popup->ClosePopup(DateOnClose::Keep);  // the clicked date stays
         }
         break;
     case kCalendarHovered:
@@ -196,7 +196,7 @@ void DropDownDateBox::OnKillFocus(wxFocusEvent& event) { event.Skip(); }
 // The button toggles: a press while the pop-up is open closes it as a click outside does.
 void DropDownDateBox::OnDropButton(wxCommandEvent&) {
     if (CalendarHostDialog* popup = Popup()) {
-        popup->ClosePopup(true);
+        popup->ClosePopup(DateOnClose::Restore);
         return;
     }
     OpenPopup();

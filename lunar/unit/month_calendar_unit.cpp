@@ -89,7 +89,7 @@ MonthCalendarUnit::~MonthCalendarUnit() {
 
 bool MonthCalendarUnit::Create(wxWindow* parent, std::uint32_t style, int controlId, int left,
                                int top, int /*width*/, int /*height*/) {
-    m_dialog.ShowSelectorBar(true);  // no dialog window yet: only the flag
+    m_dialog.ShowSelectorBar(SelectorBar::Shown);  // no dialog window yet: only the flag
     int width = 0;
     int height = 0;
     m_dialog.GetDialogSize(width, height);
@@ -234,7 +234,7 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
         }
         grid.SetDate(static_cast<std::uint16_t>(parts->year),
                      static_cast<std::uint16_t>(parts->month),
-                     static_cast<std::uint16_t>(parts->day), true);
+                     static_cast<std::uint16_t>(parts->day), Notify::Yes);
         m_data.m_date = cell.date;  // with its time of day, whether or not the grid took it
         return;
     }
@@ -253,7 +253,7 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
         } else {
             lunar.leap = value == 1 ? 1 : 0;
         }
-        grid.SetLunarDate(lunar.year, lunar.month, lunar.day, lunar.leap, true);
+        grid.SetLunarDate(lunar.year, lunar.month, lunar.day, lunar.leap, Notify::Yes);
         // The stored date follows the grid, moved or not, at the day's start.
         const LunarDate g = grid.m_gregorianDate;
         m_data.m_date = platform::MakeDate(g.year, g.month, g.day).value_or(m_data.m_date);
@@ -262,7 +262,7 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
     case kGridMode: {
         const auto value = LowWord(cell);
         m_data.m_mode = value;
-        grid.SetMode(value == 1);
+        grid.SetMode(value == 1 ? GridMode::Gregorian : GridMode::Lunar);
         m_dialog.m_gregorianSelector = value == 1;
         m_dialog.FillSelectors();
         m_dialog.SyncSelectors();
@@ -275,7 +275,7 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
         return;
     case kSelectorBarShown:
         m_data.m_showSelectorBar = LowWord(cell);
-        m_dialog.ShowSelectorBar(m_data.m_showSelectorBar != 0);
+        m_dialog.ShowSelectorBar(m_data.m_showSelectorBar != 0 ? SelectorBar::Shown : SelectorBar::Hidden);
         FitToDialog();
         return;
     default:
@@ -308,13 +308,14 @@ wxWindow* CreateMonthCalendarUnit(const std::uint8_t* data, std::int32_t length,
     if (const auto parts = platform::SplitDate(unit->m_data.m_date)) {
         dialog.m_grid.SetDate(static_cast<std::uint16_t>(parts->year),
                               static_cast<std::uint16_t>(parts->month),
-                              static_cast<std::uint16_t>(parts->day), true);
+                              static_cast<std::uint16_t>(parts->day), Notify::Yes);
     }
-    dialog.m_grid.SetMode(unit->m_data.m_mode == 1);
+    dialog.m_grid.SetMode(unit->m_data.m_mode == 1 ? GridMode::Gregorian : GridMode::Lunar);
     dialog.m_gregorianSelector = unit->m_data.m_mode == 1;
     dialog.FillSelectors();
     dialog.SyncSelectors();
-    dialog.ShowSelectorBar(unit->m_data.m_showSelectorBar != 0);
+    dialog.ShowSelectorBar(unit->m_data.m_showSelectorBar != 0 ? SelectorBar::Shown
+                                                              : SelectorBar::Hidden);
     unit->FitToDialog();
     dialog.m_formatText = unit->m_data.m_formatText;
     dialog.RefreshText();

@@ -83,8 +83,8 @@ protected:
         dialog->m_childMode = true;
         EXPECT_TRUE(dialog->Create(lunar::kChildTemplateName, m_frame));
         dialog->m_grid.SetNotifyTarget(m_target);
-        dialog->m_grid.SetDate(date.year, date.month, date.day, false);
-        dialog->m_grid.SetMode(gregorian);
+        dialog->m_grid.SetDate(date.year, date.month, date.day, lunar::Notify::No);
+        dialog->m_grid.SetMode(gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
         dialog->m_gregorianSelector = gregorian;
         dialog->FillSelectors();
         dialog->SyncSelectors();
@@ -167,27 +167,27 @@ TEST_F(CalendarHostDialogTest, SelectorBarHidesAndShowsWithTheDialogSize) {
     ASSERT_NE(dialog->YearList(), nullptr);
     ASSERT_TRUE(dialog->YearList()->IsShown());
 
-    dialog->ShowSelectorBar(false);
+    dialog->ShowSelectorBar(lunar::SelectorBar::Hidden);
     EXPECT_EQ(dialog->SelectorBarHeight(), 0);
     EXPECT_EQ(dialog->GetSize(), wxSize(365, 232));
     EXPECT_EQ(dialog->m_grid.GetPosition(), wxPoint(0, 0));
     EXPECT_FALSE(dialog->YearList()->IsShown());
     EXPECT_FALSE(dialog->MonthList()->IsShown());
 
-    dialog->ShowSelectorBar(true);
+    dialog->ShowSelectorBar(lunar::SelectorBar::Shown);
     EXPECT_EQ(dialog->GetSize(), wxSize(365, 262));
     EXPECT_EQ(dialog->m_grid.GetPosition(), wxPoint(0, 30));
     EXPECT_TRUE(dialog->YearList()->IsShown());
 
     // The current value changes nothing, not even a size given from outside.
     dialog->SetSize(200, 100);
-    dialog->ShowSelectorBar(true);
+    dialog->ShowSelectorBar(lunar::SelectorBar::Shown);
     EXPECT_EQ(dialog->GetSize(), wxSize(200, 100));
 }
 
 TEST_F(CalendarHostDialogTest, BarHiddenBeforeCreationSizesTheNewWindow) {
     auto* dialog = new CalendarHostDialog();
-    dialog->ShowSelectorBar(false);
+    dialog->ShowSelectorBar(lunar::SelectorBar::Hidden);
     EXPECT_FALSE(dialog->m_showSelectorBar);
     dialog->m_childMode = true;
     ASSERT_TRUE(dialog->Create(lunar::kChildTemplateName, m_frame));
@@ -387,7 +387,7 @@ TEST_F(CalendarHostDialogTest, ListsAreRefilledOnlyWithOtherItems) {
     {
         const RowChanges years(dialog->YearList());
         const RowChanges months(dialog->MonthList());
-        dialog->m_grid.SetDate(2024, 9, 1, false);  // the same lunar year
+        dialog->m_grid.SetDate(2024, 9, 1, lunar::Notify::No);  // the same lunar year
         dialog->SyncSelectors();
         EXPECT_TRUE(months.Unchanged(dialog->MonthList()));
         EXPECT_EQ(dialog->MonthList()->GetSelection(), 6);  // 七月廿九
@@ -397,7 +397,7 @@ TEST_F(CalendarHostDialogTest, ListsAreRefilledOnlyWithOtherItems) {
     }
     {
         const RowChanges months(dialog->MonthList());
-        dialog->m_grid.SetDate(2023, 5, 1, false);  // lunar 2023 has a leap second month
+        dialog->m_grid.SetDate(2023, 5, 1, lunar::Notify::No);  // lunar 2023 has a leap second month
         dialog->SyncSelectors();
         EXPECT_FALSE(months.Unchanged(dialog->MonthList()));
         EXPECT_EQ(dialog->MonthList()->GetCount(), 13u);
@@ -432,7 +432,7 @@ TEST_F(CalendarHostDialogTest, SyncSelectorsFollowsTheGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CalendarHostDialog* dialog = MakeChild(FixedToday(), c.gregorian);
-        dialog->m_grid.SetDate(c.date.year, c.date.month, c.date.day, false);
+        dialog->m_grid.SetDate(c.date.year, c.date.month, c.date.day, lunar::Notify::No);
         dialog->SyncSelectors();
         EXPECT_EQ(dialog->YearList()->GetSelection(), c.yearIndex);
         if (!c.gregorian) {
@@ -503,15 +503,15 @@ TEST_F(CalendarHostDialogTest, ChildModeConsumesClosingInputsAndStaysOpen) {
     CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
     auto* owner = new RecordingOwner(m_frame);
     dialog->m_ownerBox = owner;
-    dialog->m_grid.SetDate(2024, 5, 1, false);
+    dialog->m_grid.SetDate(2024, 5, 1, lunar::Notify::No);
 
     EXPECT_TRUE(dialog->HandleChar(0x1B));
-    EXPECT_TRUE(dialog->HandleActivate(false));
+    EXPECT_TRUE(dialog->HandleActivate(lunar::Activation::Inactive));
     EXPECT_FALSE(dialog->HandleChar('a'));
-    EXPECT_FALSE(dialog->HandleActivate(true));
+    EXPECT_FALSE(dialog->HandleActivate(lunar::Activation::Active));
     dialog->HandleKeyDown(WXK_ESCAPE);
     dialog->HandleLeftButtonDown(wxPoint(-100, -100));
-    dialog->ClosePopup(true);
+    dialog->ClosePopup(lunar::DateOnClose::Restore);
 
     EXPECT_FALSE(dialog->IsClosed());
     EXPECT_TRUE(dialog->IsShown());
@@ -595,11 +595,11 @@ TEST_F(CalendarPopupTest, OpensUnderItsBox) {
 TEST_F(CalendarPopupTest, HidingTheBarShrinksThePopupWindow) {
     auto* owner = new RecordingOwner(m_frame);
     CalendarHostDialog* dialog = OpenPopup(owner);
-    dialog->ShowSelectorBar(false);
+    dialog->ShowSelectorBar(lunar::SelectorBar::Hidden);
     EXPECT_EQ(dialog->GetSize(), wxSize(365, 232));
     EXPECT_EQ(dialog->PopupHolder()->GetSize(), wxSize(365, 232));
     EXPECT_EQ(dialog->PopupHolder()->GetPosition(), wxPoint(40, 70));
-    dialog->ShowSelectorBar(true);
+    dialog->ShowSelectorBar(lunar::SelectorBar::Shown);
     EXPECT_EQ(dialog->PopupHolder()->GetSize(), wxSize(365, 262));
     EXPECT_EQ(dialog->GetPosition(), wxPoint(0, 0));
 }
@@ -612,7 +612,7 @@ TEST_F(CalendarPopupTest, EscapeAndOutsideClickRestoreTheSavedDateThenReport) {
     const Case cases[] = {
         {"Esc character", [](CalendarHostDialog& d) { EXPECT_TRUE(d.HandleChar(0x1B)); }},
         {"Esc key", [](CalendarHostDialog& d) { d.HandleKeyDown(WXK_ESCAPE); }},
-        {"deactivation", [](CalendarHostDialog& d) { EXPECT_TRUE(d.HandleActivate(false)); }},
+        {"deactivation", [](CalendarHostDialog& d) { EXPECT_TRUE(d.HandleActivate(lunar::Activation::Inactive)); }},
         {"click outside", [](CalendarHostDialog& d) { d.HandleLeftButtonDown({5, 5}); }},
     };
     for (const Case& c : cases) {
@@ -620,14 +620,14 @@ TEST_F(CalendarPopupTest, EscapeAndOutsideClickRestoreTheSavedDateThenReport) {
         auto* owner = new RecordingOwner(m_frame);
         CalendarHostDialog* dialog = OpenPopup(owner);
         wxWeakRef<wxFrame> holder(dialog->PopupHolder());
-        dialog->m_grid.SetDate(2024, 7, 15, false);  // as a selector pick would
+        dialog->m_grid.SetDate(2024, 7, 15, lunar::Notify::No);  // as a selector pick would
         c.close(*dialog);
         EXPECT_TRUE(dialog->IsClosed());
         ExpectGregorian(*dialog, FixedToday());
         EXPECT_EQ(owner->log,
                   (std::vector<std::string>{"closing", "text 甲辰年(龙)正月初一 2024-2-10"}));
         // A second closing does nothing.
-        dialog->ClosePopup(true);
+        dialog->ClosePopup(lunar::DateOnClose::Restore);
         EXPECT_EQ(owner->log.size(), 2u);
         EXPECT_FALSE(holder->IsShown());
         wxTheApp->ProcessIdle();
@@ -647,7 +647,7 @@ TEST_F(CalendarPopupTest, OwnerGoneWithTheClosingEvent) {
     wxWeakRef<wxWindow> ownerRef(owner);
     CalendarHostDialog* dialog = OpenPopup(owner);
     wxWeakRef<wxFrame> holder(dialog->PopupHolder());
-    dialog->m_grid.SetDate(2024, 7, 15, false);
+    dialog->m_grid.SetDate(2024, 7, 15, lunar::Notify::No);
     EXPECT_TRUE(dialog->HandleChar(0x1B));
     EXPECT_FALSE(ownerRef);
     EXPECT_TRUE(dialog->IsClosed());
@@ -667,8 +667,8 @@ TEST_F(CalendarPopupTest, ClickInsideKeepsItOpen) {
 TEST_F(CalendarPopupTest, ClosingWithoutRestoreReportsTheShownDate) {
     auto* owner = new RecordingOwner(m_frame);
     CalendarHostDialog* dialog = OpenPopup(owner);
-    dialog->m_grid.SetDate(2024, 7, 15, false);
-    dialog->ClosePopup(false);
+    dialog->m_grid.SetDate(2024, 7, 15, lunar::Notify::No);
+    dialog->ClosePopup(lunar::DateOnClose::Keep);
     ExpectGregorian(*dialog, MakeDate(2024, 7, 15));
     ASSERT_EQ(owner->log.size(), 2u);
     EXPECT_EQ(owner->log[1], "text 甲辰年(龙)六月初十 2024-7-15");

@@ -115,7 +115,7 @@ protected:
     void SetUp() override {
         SetGridTodaySource(&Today);
         grid = std::make_unique<MonthGrid>();
-        grid->SetMode(true);
+        grid->SetMode(lunar::GridMode::Gregorian);
         grid->m_markedDate = Day(2024, 2, 10);
     }
     void TearDown() override {
@@ -246,8 +246,8 @@ TEST_F(GridTest, EveryPainterLeavesItsDcAsItFoundIt) {
         {"header", [this](wxDC* dc) { grid->DrawHeader(dc); }},
         {"grid", [this](wxDC* dc) { grid->DrawGrid(dc); }},
         {"footer", [this](wxDC* dc) { grid->DrawFooter(dc); }},
-        {"cell", [this](wxDC* dc) { grid->DrawCell(dc, 12, false); }},
-        {"hovered cell", [this](wxDC* dc) { grid->DrawCell(dc, 20, true); }},
+        {"cell", [this](wxDC* dc) { grid->DrawCell(dc, 12, lunar::CellLook::Normal); }},
+        {"hovered cell", [this](wxDC* dc) { grid->DrawCell(dc, 20, lunar::CellLook::Hovered); }},
         {"full paint", [this](wxDC* dc) { grid->PaintWindow(*dc); }},
     };
     for (const auto& [name, paint] : painters) {
@@ -387,7 +387,7 @@ TEST_F(GridMouseTest, ClicksOutsideTheMonthOrTheCellsDoNothing) {
 }
 
 TEST_F(GridMouseTest, AClickOnADayTheGridRefusesStillPostsClicked) {
-    ASSERT_TRUE(grid->SetDate(1901, 2, 19, false));
+    ASSERT_TRUE(grid->SetDate(1901, 2, 19, lunar::Notify::No));
     grid->LeftButtonUp(X(10), Y(10));  // 1901-02-07: in the month, before the span
     wxTheApp->ProcessPendingEvents();
     ASSERT_EQ(target->calls.size(), 1u);
@@ -404,7 +404,7 @@ TEST_F(GridMouseTest, RightClickSendsTheDayNumberAndChangesNothing) {
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(target->calls.size(), 1u);
 
-    grid->SetDate(1901, 2, 19, false);
+    grid->SetDate(1901, 2, 19, lunar::Notify::No);
     grid->RightButtonUp(X(22), Y(22));  // 1901-02-19
     ASSERT_EQ(target->calls.size(), 2u);
     EXPECT_EQ(target->calls[1].value, 416);
@@ -455,7 +455,7 @@ TEST_F(GridMouseTest, LeavingClearsTheHoverAndTheNextMoveTracksAgain) {
 TEST_F(GridMouseTest, TheEventTableRoutesMouseEventsToTheHandlers) {
     wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "grid");
     auto* windowed = new MonthGrid;  // its window is a child of parent and goes with it
-    windowed->SetMode(true);
+    windowed->SetMode(lunar::GridMode::Gregorian);
     windowed->SetNotifyTarget(target);
     target->grid = windowed;
     Rect rect{0, 30, 0, 0};
@@ -533,7 +533,7 @@ TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirC
     wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "grid");
     parent->SetClientSize(365, 232);
     auto* windowed = new MonthGrid;
-    windowed->SetMode(true);
+    windowed->SetMode(lunar::GridMode::Gregorian);
     windowed->m_markedDate = Day(2024, 2, 10);
     Rect rect{0, 0, 0, 0};
     ASSERT_TRUE(windowed->Create(rect, parent, 2046));
@@ -562,14 +562,14 @@ TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirC
         wxColour fill;
     };
     const std::vector<Row> rows = {
-        {"same date without notify", [=] { windowed->SetDate(2024, 2, 10, false); },
+        {"same date without notify", [=] { windowed->SetDate(2024, 2, 10, lunar::Notify::No); },
          Drawn::Nothing, -1, {}},
-        {"same date with notify", [=] { windowed->SetDate(2024, 2, 10, true); },
+        {"same date with notify", [=] { windowed->SetDate(2024, 2, 10, lunar::Notify::Yes); },
          Drawn::Everything, -1, {}},
-        {"refused date", [=] { windowed->SetDate(2024, 2, 30, true); }, Drawn::Nothing, -1, {}},
-        {"another date", [=] { windowed->SetDate(2024, 2, 11, false); }, Drawn::Everything, -1,
+        {"refused date", [=] { windowed->SetDate(2024, 2, 30, lunar::Notify::Yes); }, Drawn::Nothing, -1, {}},
+        {"another date", [=] { windowed->SetDate(2024, 2, 11, lunar::Notify::No); }, Drawn::Everything, -1,
          {}},
-        {"the mode it has", [=] { windowed->SetMode(true); }, Drawn::Everything, -1, {}},
+        {"the mode it has", [=] { windowed->SetMode(lunar::GridMode::Gregorian); }, Drawn::Everything, -1, {}},
         {"hover onto a day", [=] { windowed->MouseMove(X(20), Y(20)); }, Drawn::CellsAndFooter,
          20, kHover},
         {"within the same day", [=] { windowed->MouseMove(X(20) + 9, Y(20)); }, Drawn::Nothing,
@@ -624,7 +624,7 @@ TEST_F(GridMouseTest, PostedNotificationsAreDroppedWithTheTargetWindow) {
     };
     auto* child = new ChildTarget(target);
     MonthGrid other;
-    other.SetMode(true);
+    other.SetMode(lunar::GridMode::Gregorian);
     other.SetNotifyTarget(child);
     other.LeftButtonUp(X(20), Y(20));
     delete child;
@@ -635,7 +635,7 @@ TEST_F(GridMouseTest, PostedNotificationsAreDroppedWithTheTargetWindow) {
     // The same target kept alive hears both codes.
     auto* kept = new ChildTarget(target);
     MonthGrid second;
-    second.SetMode(true);
+    second.SetMode(lunar::GridMode::Gregorian);
     second.SetNotifyTarget(kept);
     second.LeftButtonUp(X(20), Y(20));
     wxTheApp->ProcessPendingEvents();
@@ -650,7 +650,7 @@ TEST_F(GridMouseTest, ATargetWithoutANativeWindowHearsNothing) {
         int calls = 0;
     } unmade;
     MonthGrid other;
-    other.SetMode(true);
+    other.SetMode(lunar::GridMode::Gregorian);
     other.SetNotifyTarget(&unmade);
     other.MouseMove(X(20), Y(20));
     other.RightButtonUp(X(20), Y(20));

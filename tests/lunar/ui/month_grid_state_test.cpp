@@ -71,9 +71,9 @@ TEST_F(MonthGridState, SetDateTakesTheSpanAndRefusesEverythingElse) {
         SCOPED_TRACE(std::to_string(row.year) + "-" + std::to_string(row.month) + "-" +
                      std::to_string(row.day));
         MonthGrid grid;
-        grid.SetMode(true);
+        grid.SetMode(lunar::GridMode::Gregorian);
         const GridCell firstCell = grid.m_cells[0];
-        EXPECT_EQ(grid.SetDate(row.year, row.month, row.day, true), row.taken);
+        EXPECT_EQ(grid.SetDate(row.year, row.month, row.day, lunar::Notify::Yes), row.taken);
         if (row.taken) {
             EXPECT_EQ(grid.m_gregorianDate.year, row.year);
             EXPECT_EQ(grid.m_gregorianDate.month, row.month);
@@ -90,13 +90,13 @@ TEST_F(MonthGridState, SameDateWithoutNotifyDoesNothingButWithNotifyRebuilds) {
     MonthGrid grid;
     // A mark in the cells shows whether they were rebuilt.
     grid.m_cells[0].solarTerm = 99;
-    EXPECT_TRUE(grid.SetDate(2024, 2, 10, false));
+    EXPECT_TRUE(grid.SetDate(2024, 2, 10, lunar::Notify::No));
     EXPECT_EQ(grid.m_cells[0].solarTerm, 99);
-    EXPECT_TRUE(grid.SetDate(2024, 2, 10, true));
+    EXPECT_TRUE(grid.SetDate(2024, 2, 10, lunar::Notify::Yes));
     EXPECT_EQ(grid.m_cells[0].solarTerm, 0);
 
     grid.m_cells[0].solarTerm = 99;
-    grid.SetMode(false);  // the mode it already has
+    grid.SetMode(lunar::GridMode::Lunar);  // the mode it already has
     EXPECT_EQ(grid.m_cells[0].solarTerm, 0);
 }
 
@@ -105,8 +105,8 @@ TEST_F(MonthGridState, DateChangesKeepTheMarkAndTheHover) {
     grid.m_markedDate = Day(2024, 2, 10);
     grid.m_hoverIndex = 7;
     grid.m_hoverText = "x";
-    grid.SetDate(2024, 5, 1, true);
-    grid.SetMode(true);
+    grid.SetDate(2024, 5, 1, lunar::Notify::Yes);
+    grid.SetMode(lunar::GridMode::Gregorian);
     EXPECT_EQ(Text(grid.m_markedDate), "2024-2-10");
     EXPECT_EQ(grid.m_hoverIndex, 7);
     EXPECT_EQ(grid.m_hoverText, "x");
@@ -140,8 +140,8 @@ TEST_F(MonthGridState, LaysOutEachModeFromItsMonthStart) {
     for (const Row& row : rows) {
         SCOPED_TRACE(Text(row.date) + (row.gregorian ? " Gregorian" : " lunar"));
         MonthGrid grid;
-        grid.SetMode(row.gregorian);
-        ASSERT_TRUE(grid.SetDate(row.date.year, row.date.month, row.date.day, false));
+        grid.SetMode(row.gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
+        ASSERT_TRUE(grid.SetDate(row.date.year, row.date.month, row.date.day, lunar::Notify::No));
         EXPECT_EQ(Text(grid.m_cells[0].gregorian), row.cell0);
         EXPECT_EQ(Text(grid.m_cells[41].gregorian), row.cell41);
         std::vector<int> inMonth;
@@ -180,8 +180,8 @@ TEST_F(MonthGridState, CellTextsOfTheDayAndOfItsLunarDate) {
     for (const Row& row : rows) {
         SCOPED_TRACE(Text(row.date) + " cell " + std::to_string(row.cell));
         MonthGrid grid;
-        grid.SetMode(row.gregorian);
-        ASSERT_TRUE(grid.SetDate(row.date.year, row.date.month, row.date.day, false));
+        grid.SetMode(row.gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
+        ASSERT_TRUE(grid.SetDate(row.date.year, row.date.month, row.date.day, lunar::Notify::No));
         const GridCell& cell = grid.m_cells[row.cell];
         EXPECT_EQ(MonthGrid::DayNumberText(cell.gregorian), row.dayText);
         EXPECT_EQ(Utf8(MonthGrid::LunarLineText(cell.lunar)), row.lunarText);
@@ -190,20 +190,20 @@ TEST_F(MonthGridState, CellTextsOfTheDayAndOfItsLunarDate) {
 
 TEST_F(MonthGridState, CellsOutsideTheConversionSpanHaveNoLunarDate) {
     MonthGrid grid;
-    grid.SetMode(true);
-    grid.SetDate(2048, 12, 15, false);
+    grid.SetMode(lunar::GridMode::Gregorian);
+    grid.SetDate(2048, 12, 15, lunar::Notify::No);
     for (int i = 0; i < 42; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(grid.m_cells[i].lunar.month == 0, i >= 32);  // 2049-01-01 is cell 32
     }
-    grid.SetDate(1901, 2, 19, false);
+    grid.SetDate(1901, 2, 19, lunar::Notify::No);
     for (int i = 0; i < 42; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(grid.m_cells[i].lunar.month == 0, i <= 21);  // up to 1901-02-18
     }
     // In a lunar month grid such cells are never in the month.
-    grid.SetMode(false);
-    grid.SetDate(2048, 12, 31, false);
+    grid.SetMode(lunar::GridMode::Lunar);
+    grid.SetDate(2048, 12, 31, lunar::Notify::No);
     for (int i = 32; i < 42; ++i) EXPECT_FALSE(grid.IsCellInMonth(i)) << i;
     EXPECT_EQ(Text(grid.m_cells[31].lunar), "2048-11-27");
 }
@@ -213,12 +213,12 @@ TEST_F(MonthGridState, CellsOutsideTheConversionSpanHaveNoLunarDate) {
 TEST_F(MonthGridState, EveryMonthOfTheSpanIsLaidOutConsistently) {
     MonthGrid grid;
     for (const bool gregorian : {true, false}) {
-        grid.SetMode(gregorian);
+        grid.SetMode(gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
         for (std::uint16_t year = 1901; year <= 2048; ++year) {
             for (std::uint16_t month = 1; month <= 12; ++month) {
                 const std::uint16_t day = (year == 1901 && month == 2) ? 19 : 15;
                 if (year == 1901 && month == 1) continue;
-                ASSERT_TRUE(grid.SetDate(year, month, day, false));
+                ASSERT_TRUE(grid.SetDate(year, month, day, lunar::Notify::No));
                 SCOPED_TRACE(Text(grid.m_gregorianDate) + (gregorian ? " Gregorian" : " lunar"));
                 ASSERT_EQ(WeekdayOf(grid.m_cells[0].gregorian.year, grid.m_cells[0].gregorian.month,
                                     grid.m_cells[0].gregorian.day),
@@ -272,13 +272,13 @@ TEST_F(MonthGridState, SetLunarDateConvertsAndRefusesWhatIsNotInItsSpan) {
     for (const Row& row : rows) {
         SCOPED_TRACE(Text(Day(row.year, row.month, row.day, row.leap)));
         MonthGrid grid;
-        EXPECT_EQ(grid.SetLunarDate(row.year, row.month, row.day, row.leap, false),
+        EXPECT_EQ(grid.SetLunarDate(row.year, row.month, row.day, row.leap, lunar::Notify::No),
                   row.gregorian != nullptr);
         EXPECT_EQ(Text(grid.m_gregorianDate), row.gregorian ? row.gregorian : "2024-2-10");
     }
     MonthGrid grid;
     ASSERT_EQ(LunarDaysOfMonth(2024, 1, 0), 29);
-    EXPECT_TRUE(grid.SetLunarDate(2023, 2, 15, 1, false));
+    EXPECT_TRUE(grid.SetLunarDate(2023, 2, 15, 1, lunar::Notify::No));
     EXPECT_EQ(Text(grid.m_lunarDate), "2023-2-15L");
 }
 
@@ -321,7 +321,7 @@ TEST_F(MonthGridState, WithoutACurrentDateTheGridStaysEmptyUntilADateIsTaken) {
     EXPECT_EQ(Text(grid.m_gregorianDate), "0-0-0");
     EXPECT_EQ(Text(grid.m_lunarDate), "0-0-0");
     for (const bool gregorian : {true, false}) {
-        grid.SetMode(gregorian);
+        grid.SetMode(gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
         EXPECT_TRUE(grid.m_termText.empty());
         for (int i = 0; i < 42; ++i) {
             EXPECT_EQ(Text(grid.m_cells[i].gregorian), "0-0-0") << i;
@@ -330,7 +330,7 @@ TEST_F(MonthGridState, WithoutACurrentDateTheGridStaysEmptyUntilADateIsTaken) {
     }
     grid.LeftButtonUp(30, 30);  // no in-month day to click
     EXPECT_EQ(Text(grid.m_gregorianDate), "0-0-0");
-    EXPECT_TRUE(grid.SetDate(2024, 2, 10, false));
+    EXPECT_TRUE(grid.SetDate(2024, 2, 10, lunar::Notify::No));
     EXPECT_EQ(Text(grid.m_cells[0].gregorian), "2024-2-5");  // lunar mode, 正月 2024
 }
 
@@ -378,7 +378,7 @@ TEST_F(MonthGridState, NotifyTargetCannotBeClearedAndNeedsAWindowToHear) {
     grid.SetNotifyTarget(nullptr);
     EXPECT_EQ(grid.m_notifyTarget, &target);
 
-    grid.SetMode(true);
+    grid.SetMode(lunar::GridMode::Gregorian);
     grid.MouseMove(200, 100);  // cell 17, 2024-02-15
     grid.RightButtonUp(200, 100);
     grid.LeftButtonUp(200, 100);

@@ -262,7 +262,7 @@ TEST_F(DropDownDateBoxTest, PopupPlacementsMeetTheDrawnBox) {
         } else {
             EXPECT_EQ(popup.GetLeft(), drawn[i].GetLeft());
         }
-        boxes[i]->Popup()->ClosePopup(false);
+        boxes[i]->Popup()->ClosePopup(lunar::DateOnClose::Keep);
     }
     frame->Destroy();
 }
@@ -280,7 +280,7 @@ TEST_F(DropDownDateBoxTest, DropButtonOpensAndClosesThePopup) {
     PumpFor(300);
     lunar::CalendarHostDialog* popup = m_box->Popup();
     ASSERT_NE(popup, nullptr);
-    popup->m_grid.SetDate(2024, 9, 1, false);  // as a selector pick would
+    popup->m_grid.SetDate(2024, 9, 1, lunar::Notify::No);  // as a selector pick would
 
     input.MouseMove(button);
     PumpFor(50);
@@ -299,7 +299,7 @@ TEST_F(DropDownDateBoxTest, EscapeRestoresTheOpeningDate) {
     m_box->OpenPopup();
     lunar::CalendarHostDialog* popup = m_box->Popup();
     ASSERT_NE(popup, nullptr);
-    popup->m_grid.SetDate(2024, 9, 1, false);  // as a selector pick would
+    popup->m_grid.SetDate(2024, 9, 1, lunar::Notify::No);  // as a selector pick would
     EXPECT_TRUE(popup->HandleChar(0x1B));
     EXPECT_EQ(EventIndices(), std::vector<std::int32_t>{3});
     EXPECT_EQ(m_box->GetLabel().utf8_string(), "甲辰年(龙)正月初一 2024-2-10");

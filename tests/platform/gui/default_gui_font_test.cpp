@@ -142,8 +142,8 @@ TEST_F(ThemeFontWindows, YearListShowsItsLongestItemWhole) {
         auto* dialog = new lunar::CalendarHostDialog();
         dialog->m_childMode = true;
         ASSERT_TRUE(dialog->Create(lunar::kChildTemplateName, m_frame));
-        dialog->m_grid.SetDate(2024, 5, 1, false);
-        dialog->m_grid.SetMode(row.gregorian);
+        dialog->m_grid.SetDate(2024, 5, 1, lunar::Notify::No);
+        dialog->m_grid.SetMode(row.gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
         dialog->m_gregorianSelector = row.gregorian;
         dialog->FillSelectors();
         dialog->SyncSelectors();
