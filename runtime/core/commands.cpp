@@ -89,7 +89,7 @@ void CurrentDateTime(rtabi::TypedValue* result, std::int32_t, rtabi::TypedValue*
 void DayOfWeek(rtabi::TypedValue* result, std::int32_t count, rtabi::TypedValue* args) {
     const platform::DateTimeParts parts = DateArgument("DayOfWeek", count, args);
     const platform::DATE day = platform::MakeDate(parts.year, parts.month, parts.day).value_or(0.0);
-    *result = IntValue(platform::DayOfWeekOf(day).value_or(0));
+    *result = IntValue(platform::SundayFirstWeekdayOf(day).value_or(0));
 }
 
 void ToText(rtabi::TypedValue* result, std::int32_t count, rtabi::TypedValue* args) {
