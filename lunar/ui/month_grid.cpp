@@ -4,6 +4,7 @@
 #include "lunar/lunar_names.h"
 #include "lunar/solar_terms.h"
 #include "lunar/ui/buffered_dc.h"
+#include "platform/local_clock.h"
 #include "platform/ole_date.h"
 
 #include <wx/bitmap.h>
@@ -11,7 +12,6 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
-#include <ctime>
 #include <set>
 
 namespace lunar {
@@ -42,16 +42,14 @@ std::set<std::string, std::less<>>& CalendarClasses() {
     return classes;
 }
 
-GridTodaySource todaySource = nullptr;
-
-LunarDate SystemToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+// The date of the program's local clock; a cleared date when the clock holds none.
+LunarDate Today() {
     LunarDate today;
-    today.Set(static_cast<std::uint16_t>(local.tm_year + 1900),
-              static_cast<std::uint16_t>(local.tm_mon + 1),
-              static_cast<std::uint16_t>(local.tm_mday), 0);
+    today.Clear();
+    if (const auto parts = platform::SplitDate(platform::CurrentLocalDateTime())) {
+        today.Set(static_cast<std::uint16_t>(parts->year), static_cast<std::uint16_t>(parts->month),
+                  static_cast<std::uint16_t>(parts->day), 0);
+    }
     return today;
 }
 
@@ -82,8 +80,6 @@ bool IsCalendarClassRegistered(std::string_view name) {
     return classes.find(name) != classes.end();
 }
 
-void SetGridTodaySource(GridTodaySource source) { todaySource = source; }
-
 bool MonthGrid::s_painting = false;
 
 // clang-format off
@@ -110,7 +106,7 @@ MonthGrid::MonthGrid() {
     RegisterCalendarClass(kCalendarClassName);
     m_gregorianMode = false;
     m_notifyTarget = nullptr;
-    const LunarDate today = todaySource != nullptr ? todaySource() : SystemToday();
+    const LunarDate today = Today();
     SetDate(today.year, today.month, today.day, Notify::No);
     m_markedDate.Set(0, 0, 0, 0);
     m_tracking = false;

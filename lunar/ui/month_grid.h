@@ -101,11 +101,6 @@ public:
 bool RegisterCalendarClass(std::string_view name);
 bool IsCalendarClassRegistered(std::string_view name);
 
-// The local date a new grid starts on. Tests install a fixed source so that nothing depends on
-// the real date; nullptr restores the system's local date.
-using GridTodaySource = LunarDate (*)();
-void SetGridTodaySource(GridTodaySource source);
-
 // The weekday names of the header, Monday first, GBK, 6 bytes each.
 inline constexpr std::array<std::string_view, 7> WeekdayHeaderNames = {
     "\xd0\xc7\xc6\xda\xd2\xbb",  // 星期一
@@ -127,7 +122,8 @@ enum class CellLook : bool { Normal, Hovered };
 
 class MonthGrid : public wxWindow {
 public:
-    // Today's date in lunar mode, no notify target, nothing marked or hovered, no window.
+    // Today's date (the date of the program's local clock) in lunar mode, no notify target,
+    // nothing marked or hovered, no window.
     MonthGrid();
     ~MonthGrid() override;
 

@@ -16,6 +16,7 @@
 #include "lunar/calendar_text.h"
 #include "lunar/ui/dialog_templates.h"
 #include "platform/gbk_text.h"
+#include "platform/local_clock.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ class CalendarHostDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         wxSetAssertHandler(&FailOnAssert);
-        lunar::SetGridTodaySource(&FixedToday);
+        platform::SetLocalClock([] { return *platform::MakeDate(2024, 2, 10, 12, 0, 0); });
         m_frame = new wxFrame(nullptr, wxID_ANY, "host dialog test", wxPoint(0, 0),
                               wxSize(500, 400));
         m_frame->Show();
@@ -74,7 +75,7 @@ protected:
         m_frame->Destroy();
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
-        lunar::SetGridTodaySource(nullptr);
+        platform::SetLocalClock({});
     }
 
     // A child-mode dialog in the frame, on `date`, with its selectors filled.

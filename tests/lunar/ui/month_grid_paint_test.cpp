@@ -5,6 +5,7 @@
 
 #include "lunar/lunar_date.h"
 #include "platform/gbk_text.h"
+#include "platform/local_clock.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -29,7 +30,7 @@ LunarDate Day(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
     return date;
 }
 
-LunarDate Today() { return Day(2024, 2, 10); }
+platform::DATE Today() { return *platform::MakeDate(2024, 2, 10, 12, 0, 0); }
 
 std::string Text(const LunarDate& date) {
     return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" +
@@ -113,14 +114,14 @@ int Y(int i) { return 36 + 32 * (i / 7); }
 class GridTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetGridTodaySource(&Today);
+        platform::SetLocalClock(&Today);
         grid = std::make_unique<MonthGrid>();
         grid->SetMode(lunar::GridMode::Gregorian);
         grid->m_markedDate = Day(2024, 2, 10);
     }
     void TearDown() override {
         grid.reset();
-        SetGridTodaySource(nullptr);
+        platform::SetLocalClock({});
     }
     std::unique_ptr<MonthGrid> grid;
 };

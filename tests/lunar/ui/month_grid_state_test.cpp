@@ -4,6 +4,7 @@
 
 #include "lunar/lunar_date.h"
 #include "platform/gbk_text.h"
+#include "platform/local_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,9 @@ LunarDate Day(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::u
 }
 
 LunarDate fixedToday = Day(2024, 2, 10);
-LunarDate FixedToday() { return fixedToday; }
+platform::DATE FixedNow() {
+    return *platform::MakeDate(fixedToday.year, fixedToday.month, fixedToday.day, 12, 0, 0);
+}
 
 std::string Utf8(const std::string& gbk) { return platform::GbkToUtf8(gbk); }
 
@@ -35,9 +38,9 @@ class MonthGridState : public testing::Test {
 protected:
     void SetUp() override {
         fixedToday = Day(2024, 2, 10);
-        SetGridTodaySource(&FixedToday);
+        platform::SetLocalClock(&FixedNow);
     }
-    void TearDown() override { SetGridTodaySource(nullptr); }
+    void TearDown() override { platform::SetLocalClock({}); }
 };
 
 TEST_F(MonthGridState, StartsOnTodayInLunarModeWithNothingMarkedOrHovered) {

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "lunar/unit/runtime_notify.h"
+#include "platform/local_clock.h"
 #include "tests/lunar/unit/grid_cells.h"
 #include "platform/gbk_text.h"
 
@@ -40,11 +41,7 @@ using lunar::LunarDate;
 constexpr rtabi::WindowId kWindowId = 0x52010001;
 constexpr rtabi::UnitId kUnitId = 0x16010004;
 
-LunarDate GridToday() {
-    LunarDate date;
-    date.Set(2024, 2, 10, 0);
-    return date;
-}
+platform::DATE GridToday() { return *platform::MakeDate(2024, 2, 10, 12, 0, 0); }
 
 struct HeardEvent {
     std::int32_t index;
@@ -113,7 +110,7 @@ class DropDownDateBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         wxSetAssertHandler(&FailOnAssert);
-        lunar::SetGridTodaySource(&GridToday);
+        platform::SetLocalClock(&GridToday);
         lunar::LunarLibraryNotify(rtabi::NotifyHandOverCallback,
                                   reinterpret_cast<std::intptr_t>(&RecordingCallback), 0);
         g_events.clear();
@@ -131,7 +128,7 @@ protected:
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
         lunar::LunarLibraryNotify(rtabi::NotifyHandOverCallback, 0, 0);
-        lunar::SetGridTodaySource(nullptr);
+        platform::SetLocalClock({});
     }
 
 

@@ -19,6 +19,7 @@
 #include "lunar/unit/month_calendar_library.h"
 #include "lunar/unit/month_calendar_unit.h"
 #include "platform/gbk_text.h"
+#include "platform/local_clock.h"
 #include "runtime/app/application.h"
 #include "runtime/core/heap.h"
 #include "runtime/core/libraries.h"
@@ -126,12 +127,8 @@ wxColour FromWindowsColour(platform::Colour colour) {
 class MonthCalendarRegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        lunar::SetGridTodaySource([] {
-            lunar::LunarDate date;
-            date.Set(2000, 1, 1, 0);
-            return date;
-        });
         runtime::ResetRuntimeState();
+        platform::SetLocalClock([] { return *platform::MakeDate(2000, 1, 1, 12, 0, 0); });
         runtime::InstallGuiRuntime();
         g_events.clear();
         runtime::SetProgram({.libraries = kLibraries, .windows = kWindows});
@@ -153,7 +150,6 @@ protected:
         }
         PumpFor(20);
         runtime::ResetRuntimeState();
-        lunar::SetGridTodaySource(nullptr);
     }
 
     // The screen point in the middle of the grid cell showing Gregorian (year, month, day), and

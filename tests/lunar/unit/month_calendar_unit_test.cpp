@@ -13,6 +13,7 @@
 
 #include "lunar/unit/month_calendar_library.h"
 #include "lunar/unit/runtime_notify.h"
+#include "platform/local_clock.h"
 #include "tests/lunar/unit/grid_cells.h"
 #include "platform/gbk_text.h"
 
@@ -39,11 +40,6 @@ platform::DATE Date(int year, int month, int day, int hour = 0, int minute = 0, 
     return platform::MakeDate(year, month, day, hour, minute, second).value();
 }
 
-LunarDate GridToday() {
-    LunarDate date;
-    date.Set(2000, 1, 1, 0);
-    return date;
-}
 
 // What the runtime's end of the channel heard.
 struct Heard {
@@ -90,8 +86,7 @@ protected:
 
     void SetUp() override {
         wxSetAssertHandler(&FailOnAssert);
-        lunar::SetGridTodaySource(&GridToday);
-        lunar::SetLocalClock([] { return s_now; });
+        platform::SetLocalClock([] { return s_now; });
         s_now = Date(2024, 2, 10, 9, 30, 5);
         lunar::LunarLibraryNotify(rtabi::NotifyHandOverCallback,
                                   reinterpret_cast<std::intptr_t>(&RecordingCallback), 0);
@@ -104,8 +99,7 @@ protected:
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
         lunar::LunarLibraryNotify(rtabi::NotifyHandOverCallback, 0, 0);
-        lunar::SetLocalClock(nullptr);
-        lunar::SetGridTodaySource(nullptr);
+        platform::SetLocalClock({});
     }
 
     // Request 1 as the runtime makes it for a template unit at (10, 20), 100 x 100.
@@ -519,6 +513,7 @@ TEST_F(MonthCalendarUnitTest, StoredDataDecidesTheCreation) {
 }
 
 TEST_F(MonthCalendarUnitTest, RefusedStoredDateLeavesTheGridOnItsOwnStart) {
+    s_now = Date(2000, 1, 1, 12, 0, 0);
     lunar::CalendarUnitData data;
     data.SetDefaults();
     data.m_date = Date(2049, 6, 1);
