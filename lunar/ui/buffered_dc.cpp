@@ -1,6 +1,6 @@
 #include "lunar/ui/buffered_dc.h"
 
-#include "platform/gbk_text.h"
+#include "platform/gui/wx_values.h"
 
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
@@ -17,7 +17,7 @@ namespace lunar {
 namespace {
 
 platform::Colour SystemColour(wxSystemColour which) {
-    return FromWxColour(wxSystemSettings::GetColour(which));
+    return platform::FromWxColour(wxSystemSettings::GetColour(which));
 }
 
 // The size of a text in a font, measured once per (font, text): the painters draw the same few
@@ -212,7 +212,7 @@ void BufferedDC::DeleteBrush() { m_brush.Delete(); }
 void BufferedDC::DeleteFont() { m_font.Delete(); }
 
 void BufferedDC::SetTextColour(platform::Colour colour) {
-    if (m_drawing != nullptr) m_drawing->SetTextForeground(ToWxColour(colour));
+    if (m_drawing != nullptr) m_drawing->SetTextForeground(platform::ToWxColour(colour));
 }
 
 void BufferedDC::Flush() {
@@ -290,7 +290,7 @@ void BufferedDC::LineTo(int x, int y) {
 
 void BufferedDC::FillSolidRect(const Rect& rect, platform::Colour colour) {
     if (m_drawing == nullptr) return;
-    const wxColour fill = ToWxColour(colour);
+    const wxColour fill = platform::ToWxColour(colour);
     m_drawing->SetTextBackground(fill);
     if (rect.IsEmpty()) return;
     FillKeepingPenAndBrush(*m_drawing, wxRect(rect.left, rect.top, rect.Width(), rect.Height()),
@@ -299,7 +299,7 @@ void BufferedDC::FillSolidRect(const Rect& rect, platform::Colour colour) {
 
 void BufferedDC::DrawText(std::string_view gbkText, const Rect& rect, unsigned format) {
     if (m_drawing == nullptr || gbkText.empty() || rect.IsEmpty()) return;
-    const wxString text = wxString::FromUTF8(platform::GbkToUtf8(gbkText));
+    const wxString text = platform::ToWxString(gbkText);
     // Sizes are remembered for the own font at the plain scale; any other font is measured.
     double scaleX = 1.0;
     double scaleY = 1.0;

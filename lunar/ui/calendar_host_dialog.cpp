@@ -13,8 +13,8 @@
 #include "lunar/ui/buffered_dc.h"
 #include "lunar/ui/dialog_templates.h"
 #include "lunar/ui/selector_list_look.h"
-#include "platform/gbk_text.h"
 #include "platform/gui/default_gui_font.h"
+#include "platform/gui/wx_values.h"
 
 namespace lunar {
 
@@ -25,8 +25,6 @@ constexpr int kEscapeKey = 0x1B;
 // The year list's item texts are formatted from these.
 constexpr std::string_view kGregorianYearFormat = "\xb9\xab\xc0\xfa %d \xc4\xea";  // 公历 %d 年
 constexpr std::string_view kLunarYearFormat = "%Y(%S)-%y";
-
-wxString ToWx(std::string_view gbk) { return wxString::FromUTF8(platform::GbkToUtf8(gbk)); }
 
 bool HasWindow(const wxWindow& window) { return window.GetHandle() != nullptr; }
 
@@ -44,7 +42,7 @@ std::vector<wxString> YearItems(bool gregorian) {
         } else {
             FormatCalendarText(static_cast<std::uint16_t>(year), 5, 1, kLunarYearFormat, text);
         }
-        items.push_back(ToWx(text));
+        items.push_back(platform::ToWxString(text));
     }
     return items;
 }
@@ -63,7 +61,7 @@ const std::vector<wxString>& GregorianMonthItems() {
     static const std::vector<wxString> items = [] {
         std::vector<wxString> names;
         for (int month = 1; month <= 12; ++month) {
-            names.push_back(ToWx(GregorianMonthNames()[month]));
+            names.push_back(platform::ToWxString(GregorianMonthNames()[month]));
         }
         return names;
     }();
@@ -79,10 +77,10 @@ const std::vector<wxString>& LunarMonthItems(int leapMonth) {
         for (int leap = 0; leap <= 12; ++leap) {
             for (int month = 1; month <= 12; ++month) {
                 LunarMonthName(static_cast<std::uint16_t>(month), 0, name);
-                lists[leap].push_back(ToWx(name));
+                lists[leap].push_back(platform::ToWxString(name));
                 if (month == leap) {
                     LunarMonthName(static_cast<std::uint16_t>(month), 1, name);
-                    lists[leap].push_back(ToWx(name));
+                    lists[leap].push_back(platform::ToWxString(name));
                 }
             }
         }
@@ -98,7 +96,7 @@ constexpr std::string_view kMonthListSample = "\xd5\xfd\xd4\xc2";               
 
 // The pixel size of a template's dialog units, measured from its own font.
 wxSize TemplatePixelSize(const DialogTemplate& entry, wxWindow& window) {
-    const wxFont font(wxFontInfo(entry.pointSize).FaceName(ToWx(entry.faceName)));
+    const wxFont font(wxFontInfo(entry.pointSize).FaceName(platform::ToWxString(entry.faceName)));
     wxClientDC dc(&window);
     dc.SetFont(font);
     // The average width of the 52 Latin letters, as dialog base units are defined.
@@ -216,7 +214,7 @@ bool CalendarHostDialog::Create(std::string_view templateName, wxWindow* parent)
                           wxBORDER_NONE | wxWANTS_CHARS)) {
         return false;
     }
-    SetFont(wxFont(wxFontInfo(entry->pointSize).FaceName(ToWx(entry->faceName))));
+    SetFont(wxFont(wxFontInfo(entry->pointSize).FaceName(platform::ToWxString(entry->faceName))));
     UseCompactSelectorLists(*this);
     SetSize(TemplatePixelSize(*entry, *this));
     OnCreate();
@@ -277,7 +275,7 @@ int CalendarHostDialog::ListHeightFor(wxChoice& probe, std::string_view sample) 
         return found->second;
     }
     // An empty list is only a sliver: the height comes from an item on show.
-    probe.Append(ToWx(sample));
+    probe.Append(platform::ToWxString(sample));
     probe.SetSelection(0);
     probe.InvalidateBestSize();
     const int height = probe.GetBestSize().y;

@@ -129,9 +129,6 @@ std::string DescriptionKey(const PenDescription& description);
 std::string DescriptionKey(const BrushDescription& description);
 std::string DescriptionKey(const FontDescription& description);
 
-wxColour ToWxColour(platform::Colour colour);
-platform::Colour FromWxColour(const wxColour& colour);
-
 // A pen, brush or font that a drawing object owns, with the description it was made from. Empty
 // until Create; Delete empties it again. Copying the description back needs an object made
 // (HasHandle).

@@ -9,6 +9,7 @@
 #include "lunar/unit/lunar_day_event.h"
 #include "lunar/unit/runtime_notify.h"
 #include "platform/gbk_text.h"
+#include "platform/gui/wx_values.h"
 
 namespace lunar {
 
@@ -24,7 +25,7 @@ enum Event : std::int32_t {
 constexpr int kTextIndent = 2;  // pixels between the box's left edge and its text
 
 platform::Colour SystemColour(wxSystemColour which) {
-    return FromWxColour(wxSystemSettings::GetColour(which));
+    return platform::FromWxColour(wxSystemSettings::GetColour(which));
 }
 
 }  // namespace
