@@ -231,11 +231,11 @@ void CalendarHostDialog::OnCreate() {
     Raise();
     Rect gridRect{0, SelectorBarHeight(), 0, 0};
     m_grid.Create(gridRect, this, kGridId);
-    m_grid.m_tracking = false;
-    m_currentText = FormatDateText(m_grid.m_gregorianDate.year, m_grid.m_gregorianDate.month,
-                                   m_grid.m_gregorianDate.day, m_formatText);
-    m_savedDate.Assign(m_grid.m_gregorianDate);
-    m_grid.m_markedDate.Assign(m_grid.m_gregorianDate);
+    m_grid.StopTracking();
+    m_currentText = FormatDateText(m_grid.CurrentGregorianDate().year, m_grid.CurrentGregorianDate().month,
+                                   m_grid.CurrentGregorianDate().day, m_formatText);
+    m_savedDate.Assign(m_grid.CurrentGregorianDate());
+    m_grid.SetMarkedDate(m_grid.CurrentGregorianDate());
     PlacePopup();
     m_closed = false;
 }
@@ -312,7 +312,7 @@ void CalendarHostDialog::FillSelectors() {
 
     m_yearState.items.kind = m_gregorianSelector ? ItemSet::kGregorianYears : ItemSet::kLunarYears;
     m_yearState.selection = wxNOT_FOUND;  // emptied and refilled
-    const int year = m_gregorianSelector ? m_grid.m_gregorianDate.year : m_grid.m_lunarDate.year;
+    const int year = m_gregorianSelector ? m_grid.CurrentGregorianDate().year : m_grid.CurrentLunarDate().year;
     m_yearState.Select(year - kFirstListedYear);
     FillMonthList(year, MonthListFill::Refill);
     ListsChanged();
@@ -327,7 +327,7 @@ void CalendarHostDialog::FillMonthList(int year, MonthListFill fill) {
             m_monthState.items = ItemSet{ItemSet::kGregorianMonths, 0};
             m_monthState.selection = wxNOT_FOUND;
         }
-        m_monthState.Select(m_grid.m_gregorianDate.month - 1);
+        m_monthState.Select(m_grid.CurrentGregorianDate().month - 1);
         ListsChanged();
         return;
     }
@@ -339,7 +339,7 @@ void CalendarHostDialog::FillMonthList(int year, MonthListFill fill) {
         m_monthState.selection = wxNOT_FOUND;
     }
     if (previous == wxNOT_FOUND) {
-        const LunarDate& lunar = m_grid.m_lunarDate;
+        const LunarDate& lunar = m_grid.CurrentLunarDate();
         int index = lunar.month - 1;
         if (m_leapMonth != 0 &&
             (lunar.month > m_leapMonth || (lunar.month == m_leapMonth && lunar.leap != 0))) {
@@ -356,7 +356,7 @@ void CalendarHostDialog::FillMonthList(int year, MonthListFill fill) {
 }
 
 void CalendarHostDialog::SyncSelectors() {
-    const int year = m_gregorianSelector ? m_grid.m_gregorianDate.year : m_grid.m_lunarDate.year;
+    const int year = m_gregorianSelector ? m_grid.CurrentGregorianDate().year : m_grid.CurrentLunarDate().year;
     if (m_yearCombo != nullptr && year != m_yearState.selection + kFirstListedYear) {
         m_yearState.Select(year - kFirstListedYear);
     }
@@ -412,7 +412,7 @@ void CalendarHostDialog::ApplySelection() {
     if (m_gregorianSelector) {
         const auto month = static_cast<std::uint16_t>(n);
         const std::uint16_t day =
-            std::min(m_grid.m_gregorianDate.day, GregorianMonthLength(year, month));
+            std::min(m_grid.CurrentGregorianDate().day, GregorianMonthLength(year, month));
         m_grid.SetDate(year, month, day, Notify::No);
         return;
     }
@@ -426,7 +426,7 @@ void CalendarHostDialog::ApplySelection() {
         month = static_cast<std::uint16_t>(n - 1);
     }
     const std::uint16_t day =
-        std::min(m_grid.m_lunarDate.day, LunarDaysOfMonth(year, month, leap));
+        std::min(m_grid.CurrentLunarDate().day, LunarDaysOfMonth(year, month, leap));
     m_grid.SetLunarDate(year, month, day, leap, Notify::No);
 }
 
@@ -459,8 +459,8 @@ void CalendarHostDialog::ShowSelectorBar(SelectorBar bar) {
 }
 
 void CalendarHostDialog::RefreshText() {
-    m_currentText = FormatDateText(m_grid.m_gregorianDate.year, m_grid.m_gregorianDate.month,
-                                   m_grid.m_gregorianDate.day, m_formatText);
+    m_currentText = FormatDateText(m_grid.CurrentGregorianDate().year, m_grid.CurrentGregorianDate().month,
+                                   m_grid.CurrentGregorianDate().day, m_formatText);
     if (HasWindow(*this)) {
         Refresh(true);
     }
@@ -521,8 +521,8 @@ void CalendarHostDialog::ReportToOwner() {
     if (!OwnerBoxExists()) {
         return;
     }
-    m_ownerBox->SetText(FormatDateText(m_grid.m_gregorianDate.year, m_grid.m_gregorianDate.month,
-                                       m_grid.m_gregorianDate.day, m_formatText));
+    m_ownerBox->SetText(FormatDateText(m_grid.CurrentGregorianDate().year, m_grid.CurrentGregorianDate().month,
+                                       m_grid.CurrentGregorianDate().day, m_formatText));
 }
 
 void CalendarHostDialog::PlacePopup() {

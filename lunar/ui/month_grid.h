@@ -202,7 +202,31 @@ public:
     // True only while a full paint of any grid of the process is under way.
     static bool s_painting;
 
-    // State, public as the host dialog and the unit read and write it directly.
+    // The current date as a Gregorian date (leap flag 0) and as a lunar date; both cleared while
+    // the grid has no date.
+    const LunarDate& CurrentGregorianDate() const { return m_gregorianDate; }
+    const LunarDate& CurrentLunarDate() const { return m_lunarDate; }
+    // The day drawn as marked: its owners set it (the host dialog on creation, the unit on each
+    // date change); the grid never moves it.
+    const LunarDate& MarkedDate() const { return m_markedDate; }
+    void SetMarkedDate(const LunarDate& date) { m_markedDate.Assign(date); }
+    // True while a mouse-leave notification is expected; a new window's owner clears it.
+    bool IsTracking() const { return m_tracking; }
+    void StopTracking() { m_tracking = false; }
+    bool IsGregorianMode() const { return m_gregorianMode; }
+    // Displayed day index (0..41), row-major from the Monday of the first row.
+    const GridCell& Cell(int index) const { return m_cells.at(static_cast<std::size_t>(index)); }
+    const std::string& TermText() const { return m_termText; }    // GBK
+    const std::string& HoverText() const { return m_hoverText; }  // GBK
+    int HoverIndex() const { return m_hoverIndex; }               // 0..41, -1 for none
+    CalendarNotifyTarget* NotifyTarget() const { return m_notifyTarget; }
+    platform::Colour CellColour() const { return m_cellColor; }
+    platform::Colour LineColour() const { return m_lineColor; }
+    platform::Colour BarColour() const { return m_barColor; }
+    platform::Colour MarkedColour() const { return m_markedColor; }
+
+private:
+    // State, in the order the design gives it.
     LunarDate m_lunarDate;      // current date as a lunar date
     LunarDate m_gregorianDate;  // current Gregorian date, leap flag 0
     LunarDate m_markedDate;     // drawn in m_markedColor; set by the owners, never by the grid
@@ -224,7 +248,6 @@ public:
     int m_originY = 0;      // top margin; the window is this much taller at top and bottom
     int m_hoverIndex = -1;  // 0..41, -1 for none
 
-private:
     bool CanNotify() const;
     void PostNotify(int code, std::int32_t value);
     void SendNotify(int code, std::int32_t value);

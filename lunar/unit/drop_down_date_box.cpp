@@ -131,7 +131,7 @@ void DropDownDateBox::OnCalendarNotify(int code, std::int32_t value) {
     case kCalendarDateChanged:
         RaiseUnitEvent(m_windowId, m_unitId, kEventDateChanged);
         if (CalendarHostDialog* popup = Popup()) {
-            m_popupDate = popup->m_grid.m_gregorianDate;
+            m_popupDate = popup->m_grid.CurrentGregorianDate();
             popup->ReportToOwner();
         }
         break;

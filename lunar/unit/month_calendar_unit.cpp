@@ -144,7 +144,7 @@ void MonthCalendarUnit::OnCalendarNotify(int code, std::int32_t value) {
         if (GetHandle() != nullptr) {
             SetLabel(wxString::FromUTF8(platform::GbkToUtf8(m_dateText)));
         }
-        m_dialog.m_grid.m_markedDate.Assign(m_dialog.m_grid.m_gregorianDate);
+        m_dialog.m_grid.SetMarkedDate(m_dialog.m_grid.CurrentGregorianDate());
         RaiseUnitEvent(m_windowId, m_unitId, kEventDateChanged);
         break;
     case kCalendarRightClicked:
@@ -156,8 +156,8 @@ void MonthCalendarUnit::OnCalendarNotify(int code, std::int32_t value) {
 }
 
 void MonthCalendarUnit::ReadProperty(std::int32_t index, rtabi::PropertyValueCell& cell) {
-    const LunarDate g = m_dialog.m_grid.m_gregorianDate;
-    const LunarDate l = m_dialog.m_grid.m_lunarDate;
+    const LunarDate g = m_dialog.m_grid.CurrentGregorianDate();
+    const LunarDate l = m_dialog.m_grid.CurrentLunarDate();
     char name[kLunarNameBufferSize] = {};
     switch (index) {
     case kDate:
@@ -242,7 +242,7 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
     case kLunarMonth:
     case kLunarDay:
     case kLeapMonth: {
-        LunarDate lunar = grid.m_lunarDate;
+        LunarDate lunar = grid.CurrentLunarDate();
         const auto value = LowWord(cell);
         if (index == kLunarYear) {
             lunar.year = static_cast<std::uint16_t>(value);
@@ -255,7 +255,7 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
         }
         grid.SetLunarDate(lunar.year, lunar.month, lunar.day, lunar.leap, Notify::Yes);
         // The stored date follows the grid, moved or not, at the day's start.
-        const LunarDate g = grid.m_gregorianDate;
+        const LunarDate g = grid.CurrentGregorianDate();
         m_data.m_date = platform::MakeDate(g.year, g.month, g.day).value_or(m_data.m_date);
         return;
     }

@@ -102,14 +102,14 @@ protected:
     }
 
     static void ExpectGregorian(const CalendarHostDialog& dialog, LunarDate expected) {
-        const LunarDate& actual = dialog.m_grid.m_gregorianDate;
+        const LunarDate& actual = dialog.m_grid.CurrentGregorianDate();
         EXPECT_EQ(actual.year, expected.year);
         EXPECT_EQ(actual.month, expected.month);
         EXPECT_EQ(actual.day, expected.day);
     }
 
     static void ExpectLunar(const CalendarHostDialog& dialog, LunarDate expected) {
-        const LunarDate& actual = dialog.m_grid.m_lunarDate;
+        const LunarDate& actual = dialog.m_grid.CurrentLunarDate();
         EXPECT_EQ(actual.year, expected.year);
         EXPECT_EQ(actual.month, expected.month);
         EXPECT_EQ(actual.day, expected.day);
@@ -150,7 +150,7 @@ TEST_F(CalendarHostDialogTest, CreationSizesTheDialogAndPlacesTheGridUnderTheBar
     EXPECT_EQ(dialog->m_grid.GetSize(), wxSize(365, 232));
     EXPECT_EQ(dialog->m_grid.GetId(), CalendarHostDialog::kGridId);
     EXPECT_TRUE(dialog->m_savedDate.Equals(FixedToday()));
-    EXPECT_TRUE(dialog->m_grid.m_markedDate.Equals(FixedToday()));
+    EXPECT_TRUE(dialog->m_grid.MarkedDate().Equals(FixedToday()));
     EXPECT_EQ(Utf8(dialog->m_currentText), "甲辰年(龙)正月初一 2024-2-10");
     // The lists exist only once the selectors are filled.
     EXPECT_EQ(dialog->YearList(), nullptr);
@@ -315,7 +315,7 @@ TEST_F(CalendarHostDialogTest, LunarPickLowersDayThirtyInAShortMonth) {
 
 TEST_F(CalendarHostDialogTest, SelectorChangesMoveTheGridWithoutNotifying) {
     CalendarHostDialog* dialog = MakeChild(FixedToday(), true);
-    dialog->m_grid.m_markedDate.Assign(FixedToday());
+    dialog->m_grid.SetMarkedDate(FixedToday());
     dialog->RefreshText();
     const std::string before = dialog->m_currentText;
     Pick(*dialog->MonthList(), 5);
@@ -323,7 +323,7 @@ TEST_F(CalendarHostDialogTest, SelectorChangesMoveTheGridWithoutNotifying) {
     wxTheApp->ProcessPendingEvents();
     ExpectGregorian(*dialog, MakeDate(2030, 6, 10));
     EXPECT_EQ(dialog->m_currentText, before);
-    EXPECT_TRUE(dialog->m_grid.m_markedDate.Equals(FixedToday()));
+    EXPECT_TRUE(dialog->m_grid.MarkedDate().Equals(FixedToday()));
     EXPECT_TRUE(m_target->codes.empty());
 }
 

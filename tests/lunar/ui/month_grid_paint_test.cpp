@@ -117,7 +117,7 @@ protected:
         platform::SetLocalClock(&Today);
         grid = std::make_unique<MonthGrid>();
         grid->SetMode(lunar::GridMode::Gregorian);
-        grid->m_markedDate = Day(2024, 2, 10);
+        grid->SetMarkedDate(Day(2024, 2, 10));
     }
     void TearDown() override {
         grid.reset();
@@ -227,13 +227,13 @@ TEST_F(GridTest, FullPaintDrawsTheHoveredCellLast) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.hover);
-        grid->m_hoverIndex = row.hover;
+        grid->SetHoverCellOn(nullptr, row.hover);
         Canvas canvas;
         grid->PaintWindow(canvas.dc);
         EXPECT_EQ(CellFill(canvas.Image(), *grid, row.cell), row.fill);
     }
     // The hovered day number is white on the hover fill.
-    grid->m_hoverIndex = 20;
+    grid->SetHoverCellOn(nullptr, 20);
     Canvas canvas;
     grid->PaintWindow(canvas.dc);
     const Rect cell = grid->GetCellRect(20);
@@ -279,8 +279,8 @@ TEST_F(GridTest, HoverRedrawsOnlyTheCellsConcernedAndTheFooter) {
     grid->SetHoverCellOn(&canvas.dc, 20);
     wxImage image = canvas.Image();
     EXPECT_EQ(CellFill(image, *grid, 20), kHover);
-    EXPECT_EQ(grid->m_hoverIndex, 20);
-    EXPECT_EQ(platform::GbkToUtf8(grid->m_hoverText), "甲辰年(龙)正月初九 2024-2-18");
+    EXPECT_EQ(grid->HoverIndex(), 20);
+    EXPECT_EQ(platform::GbkToUtf8(grid->HoverText()), "甲辰年(龙)正月初九 2024-2-18");
     EXPECT_TRUE(HasPixelNear(image, Rect{200, 213, 364, 231}, *wxWHITE));
 
     grid->SetHoverCellOn(&canvas.dc, 21);
@@ -293,18 +293,18 @@ TEST_F(GridTest, HoverRedrawsOnlyTheCellsConcernedAndTheFooter) {
     image = canvas.Image();
     EXPECT_EQ(CellFill(image, *grid, 21), kCell);
     EXPECT_EQ(CellFill(image, *grid, 35), kGrey);
-    EXPECT_EQ(grid->m_hoverIndex, 35);
-    EXPECT_TRUE(grid->m_hoverText.empty());
+    EXPECT_EQ(grid->HoverIndex(), 35);
+    EXPECT_TRUE(grid->HoverText().empty());
     EXPECT_FALSE(HasPixelNear(image, Rect{250, 213, 364, 231}, *wxWHITE));
 
     // The marked cell keeps its colours under the hover; the text follows the hover.
     grid->SetHoverCellOn(&canvas.dc, 12);
     EXPECT_EQ(CellFill(canvas.Image(), *grid, 12), kMarked);
-    EXPECT_EQ(platform::GbkToUtf8(grid->m_hoverText), "甲辰年(龙)正月初一 2024-2-10");
+    EXPECT_EQ(platform::GbkToUtf8(grid->HoverText()), "甲辰年(龙)正月初一 2024-2-10");
 
     grid->SetHoverCellOn(&canvas.dc, -1);
-    EXPECT_EQ(grid->m_hoverIndex, -1);
-    EXPECT_TRUE(grid->m_hoverText.empty());
+    EXPECT_EQ(grid->HoverIndex(), -1);
+    EXPECT_TRUE(grid->HoverText().empty());
 }
 
 // A top-level window that records what its grid tells it, with the grid's date at that moment.
@@ -313,9 +313,9 @@ public:
     RecordingFrame() : wxFrame(nullptr, wxID_ANY, "target") {}
     wxWindow* CalendarNotifyWindow() override { return this; }
     void OnCalendarNotify(int code, std::int32_t value) override {
-        calls.push_back({code, value, grid != nullptr ? Text(grid->m_gregorianDate) : "",
-                         grid != nullptr ? grid->m_hoverIndex : -2,
-                         grid != nullptr ? grid->m_hoverText : ""});
+        calls.push_back({code, value, grid != nullptr ? Text(grid->CurrentGregorianDate()) : "",
+                         grid != nullptr ? grid->HoverIndex() : -2,
+                         grid != nullptr ? grid->HoverText() : ""});
     }
     struct Call {
         int code;
@@ -348,7 +348,7 @@ protected:
 TEST_F(GridMouseTest, ALeftClickMovesTheGridAndPostsDateChangedThenClicked) {
     grid->LeftButtonUp(X(20), Y(20));  // 2024-02-18
     EXPECT_TRUE(target->calls.empty());  // posted: nothing yet
-    EXPECT_EQ(Text(grid->m_gregorianDate), "2024-2-18");
+    EXPECT_EQ(Text(grid->CurrentGregorianDate()), "2024-2-18");
     wxTheApp->ProcessPendingEvents();
     ASSERT_EQ(target->calls.size(), 2u);
     EXPECT_EQ(target->calls[0].code, kCalendarDateChanged);
@@ -356,7 +356,7 @@ TEST_F(GridMouseTest, ALeftClickMovesTheGridAndPostsDateChangedThenClicked) {
     EXPECT_EQ(target->calls[1].code, kCalendarClicked);
     EXPECT_EQ(target->calls[1].value, 0);
     EXPECT_EQ(target->calls[0].gridDate, "2024-2-18");
-    EXPECT_EQ(Text(grid->m_markedDate), "2024-2-10");  // the grid never moves the mark
+    EXPECT_EQ(Text(grid->MarkedDate()), "2024-2-10");  // the grid never moves the mark
 
     // The current date again: still 3 then 1.
     target->calls.clear();
@@ -384,7 +384,7 @@ TEST_F(GridMouseTest, ClicksOutsideTheMonthOrTheCellsDoNothing) {
     }
     wxTheApp->ProcessPendingEvents();
     EXPECT_TRUE(target->calls.empty());
-    EXPECT_EQ(Text(grid->m_gregorianDate), "2024-2-10");
+    EXPECT_EQ(Text(grid->CurrentGregorianDate()), "2024-2-10");
 }
 
 TEST_F(GridMouseTest, AClickOnADayTheGridRefusesStillPostsClicked) {
@@ -393,7 +393,7 @@ TEST_F(GridMouseTest, AClickOnADayTheGridRefusesStillPostsClicked) {
     wxTheApp->ProcessPendingEvents();
     ASSERT_EQ(target->calls.size(), 1u);
     EXPECT_EQ(target->calls[0].code, kCalendarClicked);
-    EXPECT_EQ(Text(grid->m_gregorianDate), "1901-2-19");
+    EXPECT_EQ(Text(grid->CurrentGregorianDate()), "1901-2-19");
 }
 
 TEST_F(GridMouseTest, RightClickSendsTheDayNumberAndChangesNothing) {
@@ -401,7 +401,7 @@ TEST_F(GridMouseTest, RightClickSendsTheDayNumberAndChangesNothing) {
     ASSERT_EQ(target->calls.size(), 1u);  // sent: already there
     EXPECT_EQ(target->calls[0].code, kCalendarRightClicked);
     EXPECT_EQ(target->calls[0].value, 45340);  // 2024-02-18
-    EXPECT_EQ(Text(grid->m_gregorianDate), "2024-2-10");
+    EXPECT_EQ(Text(grid->CurrentGregorianDate()), "2024-2-10");
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(target->calls.size(), 1u);
 
@@ -419,8 +419,8 @@ TEST_F(GridMouseTest, HoveringSendsInMonthDaysOnceWithTheNewTextDrawn) {
     // The target runs after the new text is set and before the hover index moves on.
     EXPECT_EQ(platform::GbkToUtf8(target->calls[0].hoverText), "甲辰年(龙)正月初九 2024-2-18");
     EXPECT_EQ(target->calls[0].hoverIndex, -1);
-    EXPECT_EQ(grid->m_hoverIndex, 20);
-    EXPECT_TRUE(grid->m_tracking);
+    EXPECT_EQ(grid->HoverIndex(), 20);
+    EXPECT_TRUE(grid->IsTracking());
 
     grid->MouseMove(X(20) + 10, Y(20) - 5);  // the same cell
     EXPECT_EQ(target->calls.size(), 1u);
@@ -428,8 +428,8 @@ TEST_F(GridMouseTest, HoveringSendsInMonthDaysOnceWithTheNewTextDrawn) {
     grid->MouseMove(100, 10);  // over the header
     grid->MouseMove(100, 225);  // over the footer
     EXPECT_EQ(target->calls.size(), 1u);
-    EXPECT_EQ(grid->m_hoverIndex, -1);
-    EXPECT_TRUE(grid->m_hoverText.empty());
+    EXPECT_EQ(grid->HoverIndex(), -1);
+    EXPECT_TRUE(grid->HoverText().empty());
 
     grid->MouseMove(X(12), Y(12));  // the marked day is reported too
     ASSERT_EQ(target->calls.size(), 2u);
@@ -438,19 +438,19 @@ TEST_F(GridMouseTest, HoveringSendsInMonthDaysOnceWithTheNewTextDrawn) {
 
 TEST_F(GridMouseTest, LeavingClearsTheHoverAndTheNextMoveTracksAgain) {
     // A leave that no mouse move asked for changes nothing.
-    grid->m_hoverIndex = 5;
+    grid->SetHoverCellOn(nullptr, 5);
     grid->MouseLeave();
-    EXPECT_EQ(grid->m_hoverIndex, 5);
-    grid->m_hoverIndex = -1;
+    EXPECT_EQ(grid->HoverIndex(), 5);
+    grid->SetHoverCellOn(nullptr, -1);
 
     grid->MouseMove(X(20), Y(20));
     grid->MouseLeave();
-    EXPECT_EQ(grid->m_hoverIndex, -1);
-    EXPECT_TRUE(grid->m_hoverText.empty());
-    EXPECT_FALSE(grid->m_tracking);
+    EXPECT_EQ(grid->HoverIndex(), -1);
+    EXPECT_TRUE(grid->HoverText().empty());
+    EXPECT_FALSE(grid->IsTracking());
     grid->MouseMove(X(21), Y(21));
-    EXPECT_TRUE(grid->m_tracking);
-    EXPECT_EQ(grid->m_hoverIndex, 21);
+    EXPECT_TRUE(grid->IsTracking());
+    EXPECT_EQ(grid->HoverIndex(), 21);
 }
 
 TEST_F(GridMouseTest, TheEventTableRoutesMouseEventsToTheHandlers) {
@@ -494,15 +494,15 @@ TEST_F(GridMouseTest, TheEventTableRoutesMouseEventsToTheHandlers) {
     EXPECT_EQ(target->calls[3].code, kCalendarClicked);
     EXPECT_EQ(target->calls[2].gridDate, "2024-2-20");
     send(wxEVT_LEAVE_WINDOW, 400, 400);
-    EXPECT_EQ(windowed->m_hoverIndex, -1);
-    EXPECT_FALSE(windowed->m_tracking);
+    EXPECT_EQ(windowed->HoverIndex(), -1);
+    EXPECT_FALSE(windowed->IsTracking());
     // The pointer arriving on a cell without moving (a jump, a touch) hovers it as a move does.
     send(wxEVT_ENTER_WINDOW, X(23), Y(23));
-    EXPECT_EQ(windowed->m_hoverIndex, 23);
-    EXPECT_TRUE(windowed->m_tracking);
+    EXPECT_EQ(windowed->HoverIndex(), 23);
+    EXPECT_TRUE(windowed->IsTracking());
     ASSERT_EQ(target->calls.size(), 5u);
     EXPECT_EQ(target->calls[4].code, kCalendarHovered);
-    EXPECT_EQ(target->calls[4].value, MonthGrid::DayNumber(windowed->m_cells[23].gregorian));
+    EXPECT_EQ(target->calls[4].value, MonthGrid::DayNumber(windowed->Cell(23).gregorian));
 
     // A second Create fails and leaves the window as it is.
     Rect again{5, 5, 0, 0};
@@ -535,7 +535,7 @@ TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirC
     parent->SetClientSize(365, 232);
     auto* windowed = new MonthGrid;
     windowed->SetMode(lunar::GridMode::Gregorian);
-    windowed->m_markedDate = Day(2024, 2, 10);
+    windowed->SetMarkedDate(Day(2024, 2, 10));
     Rect rect{0, 0, 0, 0};
     ASSERT_TRUE(windowed->Create(rect, parent, 2046));
     parent->Show();
@@ -631,7 +631,7 @@ TEST_F(GridMouseTest, PostedNotificationsAreDroppedWithTheTargetWindow) {
     delete child;
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(droppedTargetCalls, 0);
-    EXPECT_EQ(Text(other.m_gregorianDate), "2024-2-18");
+    EXPECT_EQ(Text(other.CurrentGregorianDate()), "2024-2-18");
 
     // The same target kept alive hears both codes.
     auto* kept = new ChildTarget(target);
@@ -658,7 +658,7 @@ TEST_F(GridMouseTest, ATargetWithoutANativeWindowHearsNothing) {
     other.LeftButtonUp(X(20), Y(20));
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(unmade.calls, 0);
-    EXPECT_EQ(Text(other.m_gregorianDate), "2024-2-18");
+    EXPECT_EQ(Text(other.CurrentGregorianDate()), "2024-2-18");
 }
 
 }  // namespace

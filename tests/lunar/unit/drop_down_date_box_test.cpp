@@ -205,7 +205,7 @@ TEST_F(DropDownDateBoxTest, ClickInThePopupReportsClosesAndKeepsTheDate) {
     // The next pop-up opens on the date chosen last.
     m_box->OpenPopup();
     ASSERT_NE(m_box->Popup(), nullptr);
-    EXPECT_EQ(m_box->Popup()->m_grid.m_gregorianDate.day, 20);
+    EXPECT_EQ(m_box->Popup()->m_grid.CurrentGregorianDate().day, 20);
 }
 
 // The pop-up opens against the box as it is drawn, border included: below it or, near the bottom
@@ -371,7 +371,7 @@ TEST_F(DropDownDateBoxTest, PopupSelectorListIsUsableWithThePopupOpen) {
     EXPECT_TRUE(g_events.empty());
     // Which item the menu's highlight starts on is the toolkit's; the grid follows the pick.
     ASSERT_NE(years->GetSelection(), 2024 - 1902);
-    EXPECT_EQ(popup->m_grid.m_lunarDate.year, 1902 + years->GetSelection());
+    EXPECT_EQ(popup->m_grid.CurrentLunarDate().year, 1902 + years->GetSelection());
 
     // Esc still closes the pop-up and puts the opening date back.
     input.Char(WXK_ESCAPE);

@@ -157,7 +157,7 @@ protected:
     std::optional<std::pair<wxPoint, wxPoint>> CellPoints(int year, int month, int day) const {
         const lunar::MonthGrid& grid = m_unit->m_dialog.m_grid;
         for (int index = 0; index < 42; ++index) {
-            const lunar::LunarDate& cell = grid.m_cells[index].gregorian;
+            const lunar::LunarDate& cell = grid.Cell(index).gregorian;
             if (cell.year == year && cell.month == month && cell.day == day) {
                 const lunar::Rect rect = grid.GetCellRect(index);
                 return std::pair{
@@ -223,13 +223,13 @@ TEST_F(MonthCalendarRegistrationTest, ClickInTheGridRaisesDateChangedThenClicked
         wxColour colour;
     };
     const Expected expected[] = {
-        {"marked day", points->second, FromWindowsColour(grid.m_markedColor)},
-        {"ordinary day", ordinary->second, FromWindowsColour(grid.m_cellColor)},
+        {"marked day", points->second, FromWindowsColour(grid.MarkedColour())},
+        {"ordinary day", ordinary->second, FromWindowsColour(grid.CellColour())},
         {"selector bar", m_unit->GetScreenPosition() + wxPoint(170, 2), wxColour(134, 138, 182)},
         {"grid header", grid.GetScreenPosition() + wxPoint(2, 2),
-         FromWindowsColour(grid.m_barColor)},
+         FromWindowsColour(grid.BarColour())},
         {"line between cells", grid.ClientToScreen(wxPoint(cell.left, cell.top + 10)),
-         FromWindowsColour(grid.m_lineColor)},
+         FromWindowsColour(grid.LineColour())},
     };
     auto allMatch = [&](const wxImage& screen) {
         for (const Expected& e : expected) {

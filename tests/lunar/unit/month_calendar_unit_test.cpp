@@ -177,7 +177,7 @@ protected:
 
 
     static void ExpectGregorian(MonthCalendarUnit* unit, int year, int month, int day) {
-        const LunarDate& g = unit->m_dialog.m_grid.m_gregorianDate;
+        const LunarDate& g = unit->m_dialog.m_grid.CurrentGregorianDate();
         EXPECT_EQ(g.year, year);
         EXPECT_EQ(g.month, month);
         EXPECT_EQ(g.day, day);
@@ -212,7 +212,7 @@ TEST_F(MonthCalendarUnitTest, UnitOnTheLunarNewYearReadsEveryProperty) {
         EXPECT_EQ(ReadText(unit, row.index), row.text);
     }
     EXPECT_EQ(unit->GetLabel().utf8_string(), "甲辰年(龙)正月初一 2024-2-10");
-    EXPECT_TRUE(unit->m_dialog.m_grid.m_markedDate.Equals(unit->m_dialog.m_grid.m_gregorianDate));
+    EXPECT_TRUE(unit->m_dialog.m_grid.MarkedDate().Equals(unit->m_dialog.m_grid.CurrentGregorianDate()));
 }
 
 // 2024-02-04 is 立春 and still lunar 2023: the cycle-year texts follow the solar term (taken at
@@ -373,13 +373,13 @@ TEST_F(MonthCalendarUnitTest, SelectorListsAreFilledWhenTheyAreSeen) {
 TEST_F(MonthCalendarUnitTest, GridModeWrites) {
     MonthCalendarUnit* unit = CreateSettled();
     WriteInt(unit, 5, 1);
-    EXPECT_TRUE(unit->m_dialog.m_grid.m_gregorianMode);
+    EXPECT_TRUE(unit->m_dialog.m_grid.IsGregorianMode());
     EXPECT_TRUE(unit->m_dialog.m_gregorianSelector);
     ASSERT_NE(unit->m_dialog.YearList(), nullptr);
     EXPECT_EQ(unit->m_dialog.MonthList()->GetCount(), 12u);
 
     WriteInt(unit, 5, 7);  // any value but 1 is the lunar grid, read back as written
-    EXPECT_FALSE(unit->m_dialog.m_grid.m_gregorianMode);
+    EXPECT_FALSE(unit->m_dialog.m_grid.IsGregorianMode());
     EXPECT_FALSE(unit->m_dialog.m_gregorianSelector);
     EXPECT_EQ(ReadInt(unit, 5), 7);
     EXPECT_EQ(unit->m_data.m_mode, 7);
@@ -453,7 +453,7 @@ TEST_F(MonthCalendarUnitTest, ClicksInTheGridRaiseTheirEvents) {
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(EventIndices(), (std::vector<std::int32_t>{2, 0}));
     EXPECT_EQ(ReadText(unit, 18), "甲辰年(龙)正月十一 2024-2-20");
-    EXPECT_EQ(grid.m_markedDate.day, 20);
+    EXPECT_EQ(grid.MarkedDate().day, 20);
 
     g_heard.clear();
     const auto other = lunar::test_support::CellCentre(grid, 2024, 2, 25);
@@ -498,7 +498,7 @@ TEST_F(MonthCalendarUnitTest, StoredDataDecidesTheCreation) {
     MonthCalendarUnit* unit = CreateSettled(record);
     ASSERT_NE(unit, nullptr);
     ExpectGregorian(unit, 2024, 6, 1);
-    EXPECT_TRUE(unit->m_dialog.m_grid.m_gregorianMode);
+    EXPECT_TRUE(unit->m_dialog.m_grid.IsGregorianMode());
     EXPECT_EQ(unit->GetSize(), wxSize(365, 232));
     EXPECT_EQ(ReadText(unit, 18), "2024");
 
