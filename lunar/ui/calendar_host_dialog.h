@@ -116,8 +116,38 @@ public:
     // The lists, nullptr until FillSelectors has made them, brought up to date first.
     wxChoice* YearList();
     wxChoice* MonthList();
+    // The lists as they are, without bringing them up to date: what a list out of sight holds.
+    const wxChoice* YearListAsIs() const { return m_yearCombo; }
+    const wxChoice* MonthListAsIs() const { return m_monthCombo; }
 
-    // Members in the order the design gives them; the owner reads and writes several directly.
+    // The grid under the bar; its owners set its notify target, date and mode.
+    MonthGrid& Grid() { return m_grid; }
+    const MonthGrid& Grid() const { return m_grid; }
+    // The grid's date as text (GBK), as the bar shows it; RefreshText brings it up to date.
+    const std::string& CurrentText() const { return m_currentText; }
+    // The format of the current text; empty stands for the default calendar format. RefreshText
+    // applies it.
+    void SetFormatText(const std::string& format) { m_formatText = format; }
+    // What the lists offer: lunar or Gregorian years and months. FillSelectors applies it.
+    void SetSelectorMode(GridMode mode) { m_gregorianSelector = mode == GridMode::Gregorian; }
+    bool IsGregorianSelector() const { return m_gregorianSelector; }
+    // Makes the dialog a child of its owner with every pop-up action off; before Create.
+    void UseChildMode() { m_childMode = true; }
+    bool IsChildMode() const { return m_childMode; }
+    bool IsSelectorBarShown() const { return m_showSelectorBar; }
+    // Pop-up mode: the box that opens the pop-up, and its rectangle in screen pixels, below which
+    // the pop-up opens; both before Create.
+    void SetOwnerBox(CalendarPopupOwner* box) { m_ownerBox = box; }
+    CalendarPopupOwner* OwnerBox() const { return m_ownerBox.get(); }
+    void SetAnchorRect(const Rect& rect) { m_anchorRect = rect; }
+    const Rect& AnchorRect() const { return m_anchorRect; }
+    // The grid's date when the window was made; a cancelled pop-up puts the grid back on it.
+    const LunarDate& SavedDate() const { return m_savedDate; }
+    // The leap month (1..12, 0 = none) of the lunar year the month list shows.
+    std::int32_t LeapMonth() const { return m_leapMonth; }
+
+private:
+    // Members in the order the design gives them.
     MonthGrid m_grid;
     Rect m_anchorRect;                       // pop-up: the owner box in screen pixels
     std::int32_t m_leapMonth = 0;            // leap month of the listed lunar year, 0 = none
@@ -135,13 +165,12 @@ public:
     bool m_childMode = false;                // true: a child of the unit; pop-up actions are off
     bool m_showSelectorBar = true;
 
-    // Internal steps, public so that tests can reach each one.
+    // Internal steps.
     void SetDefaults();
     void FillMonthList(int year, MonthListFill fill);
     void ApplySelection();
     void PlacePopup();
 
-private:
     // The pixel height of a selector list whose items look like `sample` (GBK), in the font of
     // `probe`, an empty list: measured once per font and sample, on the probe.
     static int ListHeightFor(wxChoice& probe, std::string_view sample);

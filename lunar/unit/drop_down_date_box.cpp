@@ -45,7 +45,7 @@ DropDownDateBox::DropDownDateBox() { m_popupDate.Clear(); }
 DropDownDateBox::~DropDownDateBox() {
     // A pop-up still open goes without telling this box, which is on its way out.
     if (CalendarHostDialog* popup = Popup()) {
-        popup->m_ownerBox = nullptr;
+        popup->SetOwnerBox(nullptr);
         popup->ClosePopup(DateOnClose::Keep);
     }
 }
@@ -91,15 +91,15 @@ void DropDownDateBox::OpenPopup() {
         return;
     }
     auto* popup = new CalendarHostDialog(this);
-    popup->m_ownerBox = this;
+    popup->SetOwnerBox(this);
     // The box's outer rectangle, its drawn border included: the toolkit's screen rectangle of a
     // bordered window starts inside the border.
     const wxPoint origin = GetParent()->ClientToScreen(GetPosition());
     const wxSize size = GetSize();
-    popup->m_anchorRect = Rect{origin.x, origin.y, origin.x + size.x, origin.y + size.y};
-    popup->m_grid.SetNotifyTarget(this);
+    popup->SetAnchorRect(Rect{origin.x, origin.y, origin.x + size.x, origin.y + size.y});
+    popup->Grid().SetNotifyTarget(this);
     if (m_popupDate.year != 0) {
-        popup->m_grid.SetDate(m_popupDate.year, m_popupDate.month, m_popupDate.day, Notify::No);
+        popup->Grid().SetDate(m_popupDate.year, m_popupDate.month, m_popupDate.day, Notify::No);
     }
     if (!popup->Create(kPopupTemplateName, this)) {
         if (wxFrame* holder = popup->PopupHolder()) {
@@ -131,7 +131,7 @@ void DropDownDateBox::OnCalendarNotify(int code, std::int32_t value) {
     case kCalendarDateChanged:
         RaiseUnitEvent(m_windowId, m_unitId, kEventDateChanged);
         if (CalendarHostDialog* popup = Popup()) {
-            m_popupDate = popup->m_grid.CurrentGregorianDate();
+            m_popupDate = popup->Grid().CurrentGregorianDate();
             popup->ReportToOwner();
         }
         break;

@@ -101,8 +101,8 @@ bool MonthCalendarUnit::Create(wxWindow* parent, std::uint32_t style, int contro
     if ((style & rtabi::kUnitStyleDisabled) != 0) {
         Disable();
     }
-    m_dialog.m_anchorRect = Rect{};
-    m_dialog.m_childMode = true;
+    m_dialog.SetAnchorRect(Rect{});
+    m_dialog.UseChildMode();
     if (!m_dialog.Create(kChildTemplateName, this)) {
         return false;
     }
@@ -140,11 +140,11 @@ void MonthCalendarUnit::OnCalendarNotify(int code, std::int32_t value) {
     case kCalendarDateChanged:
         m_dialog.SyncSelectors();
         m_dialog.RefreshText();
-        m_dateText = m_dialog.m_currentText;
+        m_dateText = m_dialog.CurrentText();
         if (GetHandle() != nullptr) {
             SetLabel(wxString::FromUTF8(platform::GbkToUtf8(m_dateText)));
         }
-        m_dialog.m_grid.SetMarkedDate(m_dialog.m_grid.CurrentGregorianDate());
+        m_dialog.Grid().SetMarkedDate(m_dialog.Grid().CurrentGregorianDate());
         RaiseUnitEvent(m_windowId, m_unitId, kEventDateChanged);
         break;
     case kCalendarRightClicked:
@@ -156,8 +156,8 @@ void MonthCalendarUnit::OnCalendarNotify(int code, std::int32_t value) {
 }
 
 void MonthCalendarUnit::ReadProperty(std::int32_t index, rtabi::PropertyValueCell& cell) {
-    const LunarDate g = m_dialog.m_grid.CurrentGregorianDate();
-    const LunarDate l = m_dialog.m_grid.CurrentLunarDate();
+    const LunarDate g = m_dialog.Grid().CurrentGregorianDate();
+    const LunarDate l = m_dialog.Grid().CurrentLunarDate();
     char name[kLunarNameBufferSize] = {};
     switch (index) {
     case kDate:
@@ -225,7 +225,7 @@ void MonthCalendarUnit::ReadProperty(std::int32_t index, rtabi::PropertyValueCel
 }
 
 void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyValueCell& cell) {
-    MonthGrid& grid = m_dialog.m_grid;
+    MonthGrid& grid = m_dialog.Grid();
     switch (index) {
     case kDate: {
         const auto parts = platform::SplitDate(cell.date);
@@ -263,14 +263,14 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
         const auto value = LowWord(cell);
         m_data.m_mode = value;
         grid.SetMode(value == 1 ? GridMode::Gregorian : GridMode::Lunar);
-        m_dialog.m_gregorianSelector = value == 1;
+        m_dialog.SetSelectorMode(value == 1 ? GridMode::Gregorian : GridMode::Lunar);
         m_dialog.FillSelectors();
         m_dialog.SyncSelectors();
         return;
     }
     case kFormatText:
         m_data.m_formatText = cell.text != nullptr ? cell.text : "";
-        m_dialog.m_formatText = m_data.m_formatText;
+        m_dialog.SetFormatText(m_data.m_formatText);
         m_dialog.RefreshText();
         return;
     case kSelectorBarShown:
@@ -303,21 +303,21 @@ wxWindow* CreateMonthCalendarUnit(const std::uint8_t* data, std::int32_t length,
     unit->MarkCreated();
 
     CalendarHostDialog& dialog = unit->m_dialog;
-    dialog.m_grid.SetNotifyTarget(unit);
+    dialog.Grid().SetNotifyTarget(unit);
     // A stored date the grid refuses leaves it on the local date of its construction.
     if (const auto parts = platform::SplitDate(unit->m_data.m_date)) {
-        dialog.m_grid.SetDate(static_cast<std::uint16_t>(parts->year),
+        dialog.Grid().SetDate(static_cast<std::uint16_t>(parts->year),
                               static_cast<std::uint16_t>(parts->month),
                               static_cast<std::uint16_t>(parts->day), Notify::Yes);
     }
-    dialog.m_grid.SetMode(unit->m_data.m_mode == 1 ? GridMode::Gregorian : GridMode::Lunar);
-    dialog.m_gregorianSelector = unit->m_data.m_mode == 1;
+    dialog.Grid().SetMode(unit->m_data.m_mode == 1 ? GridMode::Gregorian : GridMode::Lunar);
+    dialog.SetSelectorMode(unit->m_data.m_mode == 1 ? GridMode::Gregorian : GridMode::Lunar);
     dialog.FillSelectors();
     dialog.SyncSelectors();
     dialog.ShowSelectorBar(unit->m_data.m_showSelectorBar != 0 ? SelectorBar::Shown
                                                               : SelectorBar::Hidden);
     unit->FitToDialog();
-    dialog.m_formatText = unit->m_data.m_formatText;
+    dialog.SetFormatText(unit->m_data.m_formatText);
     dialog.RefreshText();
     return unit;
 }

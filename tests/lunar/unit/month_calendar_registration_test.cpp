@@ -155,7 +155,7 @@ protected:
     // The screen point in the middle of the grid cell showing Gregorian (year, month, day), and
     // one 4 pixels inside its top-left corner, clear of its text.
     std::optional<std::pair<wxPoint, wxPoint>> CellPoints(int year, int month, int day) const {
-        const lunar::MonthGrid& grid = m_unit->m_dialog.m_grid;
+        const lunar::MonthGrid& grid = m_unit->m_dialog.Grid();
         for (int index = 0; index < 42; ++index) {
             const lunar::LunarDate& cell = grid.Cell(index).gregorian;
             if (cell.year == year && cell.month == month && cell.day == day) {
@@ -171,7 +171,7 @@ protected:
 
     // A mouse event at a screen point, handed to the grid as its window would receive it.
     void SendMouse(wxEventType type, wxPoint screenPoint) {
-        lunar::MonthGrid& grid = m_unit->m_dialog.m_grid;
+        lunar::MonthGrid& grid = m_unit->m_dialog.Grid();
         wxMouseEvent event(type);
         event.SetPosition(grid.ScreenToClient(screenPoint));
         event.SetEventObject(&grid);
@@ -213,7 +213,7 @@ TEST_F(MonthCalendarRegistrationTest, ClickInTheGridRaisesDateChangedThenClicked
     // Once the mouse has left, the clicked day shows as the marked day and the others keep their
     // colours. Another program's window may lie over ours for a moment: raise ours and look again.
     SendMouse(wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
-    const lunar::MonthGrid& grid = m_unit->m_dialog.m_grid;
+    const lunar::MonthGrid& grid = m_unit->m_dialog.Grid();
     const auto ordinary = CellPoints(2024, 2, 21);
     ASSERT_TRUE(ordinary.has_value());
     const lunar::Rect cell = grid.GetCellRect(8);

@@ -177,7 +177,7 @@ protected:
 
 
     static void ExpectGregorian(MonthCalendarUnit* unit, int year, int month, int day) {
-        const LunarDate& g = unit->m_dialog.m_grid.CurrentGregorianDate();
+        const LunarDate& g = unit->m_dialog.Grid().CurrentGregorianDate();
         EXPECT_EQ(g.year, year);
         EXPECT_EQ(g.month, month);
         EXPECT_EQ(g.day, day);
@@ -212,7 +212,7 @@ TEST_F(MonthCalendarUnitTest, UnitOnTheLunarNewYearReadsEveryProperty) {
         EXPECT_EQ(ReadText(unit, row.index), row.text);
     }
     EXPECT_EQ(unit->GetLabel().utf8_string(), "甲辰年(龙)正月初一 2024-2-10");
-    EXPECT_TRUE(unit->m_dialog.m_grid.MarkedDate().Equals(unit->m_dialog.m_grid.CurrentGregorianDate()));
+    EXPECT_TRUE(unit->m_dialog.Grid().MarkedDate().Equals(unit->m_dialog.Grid().CurrentGregorianDate()));
 }
 
 // 2024-02-04 is 立春 and still lunar 2023: the cycle-year texts follow the solar term (taken at
@@ -250,7 +250,7 @@ TEST_F(MonthCalendarUnitTest, UnitInALeapMonthAndItsHoverEvent) {
     EXPECT_EQ(ReadInt(unit, 12), 29);
     EXPECT_EQ(ReadInt(unit, 13), 384);
 
-    lunar::MonthGrid& grid = unit->m_dialog.m_grid;
+    lunar::MonthGrid& grid = unit->m_dialog.Grid();
     const auto centre = lunar::test_support::CellCentre(grid, 2023, 3, 22);
     ASSERT_TRUE(centre.has_value());
     grid.MouseMove(centre->x, centre->y);
@@ -344,8 +344,8 @@ TEST_F(MonthCalendarUnitTest, SelectorListsAreFilledWhenTheyAreSeen) {
         int month;
     };
     const auto held = [](const MonthCalendarUnit& unit) {
-        const wxChoice& years = *unit.m_dialog.m_yearCombo;
-        const wxChoice& months = *unit.m_dialog.m_monthCombo;
+        const wxChoice& years = *unit.m_dialog.YearListAsIs();
+        const wxChoice& months = *unit.m_dialog.MonthListAsIs();
         return Lists{years.GetCount(), years.GetSelection(),
                      years.GetSelection() >= 0 ? years.GetStringSelection().utf8_string() : "",
                      months.GetCount(), months.GetSelection()};
@@ -373,14 +373,14 @@ TEST_F(MonthCalendarUnitTest, SelectorListsAreFilledWhenTheyAreSeen) {
 TEST_F(MonthCalendarUnitTest, GridModeWrites) {
     MonthCalendarUnit* unit = CreateSettled();
     WriteInt(unit, 5, 1);
-    EXPECT_TRUE(unit->m_dialog.m_grid.IsGregorianMode());
-    EXPECT_TRUE(unit->m_dialog.m_gregorianSelector);
+    EXPECT_TRUE(unit->m_dialog.Grid().IsGregorianMode());
+    EXPECT_TRUE(unit->m_dialog.IsGregorianSelector());
     ASSERT_NE(unit->m_dialog.YearList(), nullptr);
     EXPECT_EQ(unit->m_dialog.MonthList()->GetCount(), 12u);
 
     WriteInt(unit, 5, 7);  // any value but 1 is the lunar grid, read back as written
-    EXPECT_FALSE(unit->m_dialog.m_grid.IsGregorianMode());
-    EXPECT_FALSE(unit->m_dialog.m_gregorianSelector);
+    EXPECT_FALSE(unit->m_dialog.Grid().IsGregorianMode());
+    EXPECT_FALSE(unit->m_dialog.IsGregorianSelector());
     EXPECT_EQ(ReadInt(unit, 5), 7);
     EXPECT_EQ(unit->m_data.m_mode, 7);
 }
@@ -388,7 +388,7 @@ TEST_F(MonthCalendarUnitTest, GridModeWrites) {
 TEST_F(MonthCalendarUnitTest, FormatTextReachesTheHeaderAtOnceAndTheDateTextLater) {
     MonthCalendarUnit* unit = CreateSettled();
     WriteText(unit, 17, "%Y(%S)-%y");
-    EXPECT_EQ(Utf8(unit->m_dialog.m_currentText), "甲辰(龙)-2024");
+    EXPECT_EQ(Utf8(unit->m_dialog.CurrentText()), "甲辰(龙)-2024");
     EXPECT_EQ(ReadText(unit, 17), "%Y(%S)-%y");
     EXPECT_EQ(ReadText(unit, 18), "甲辰年(龙)正月初一 2024-2-10");
     WriteDate(unit, Date(2024, 2, 10));
@@ -436,7 +436,7 @@ TEST_F(MonthCalendarUnitTest, UnitKeepsTheDialogsSize) {
     WriteInt(unit, 21, 0);
     EXPECT_EQ(unit->GetSize(), wxSize(365, 232));
     EXPECT_EQ(unit->m_dialog.GetSize(), wxSize(365, 232));
-    EXPECT_EQ(unit->m_dialog.m_grid.GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(unit->m_dialog.Grid().GetPosition(), wxPoint(0, 0));
     EXPECT_EQ(ReadInt(unit, 21), 0);
     WriteInt(unit, 21, 1);
     EXPECT_EQ(unit->GetSize(), wxSize(365, 262));
@@ -445,7 +445,7 @@ TEST_F(MonthCalendarUnitTest, UnitKeepsTheDialogsSize) {
 
 TEST_F(MonthCalendarUnitTest, ClicksInTheGridRaiseTheirEvents) {
     MonthCalendarUnit* unit = CreateSettled();
-    lunar::MonthGrid& grid = unit->m_dialog.m_grid;
+    lunar::MonthGrid& grid = unit->m_dialog.Grid();
     const auto centre = lunar::test_support::CellCentre(grid, 2024, 2, 20);
     ASSERT_TRUE(centre.has_value());
     grid.LeftButtonUp(centre->x, centre->y);
@@ -498,7 +498,7 @@ TEST_F(MonthCalendarUnitTest, StoredDataDecidesTheCreation) {
     MonthCalendarUnit* unit = CreateSettled(record);
     ASSERT_NE(unit, nullptr);
     ExpectGregorian(unit, 2024, 6, 1);
-    EXPECT_TRUE(unit->m_dialog.m_grid.IsGregorianMode());
+    EXPECT_TRUE(unit->m_dialog.Grid().IsGregorianMode());
     EXPECT_EQ(unit->GetSize(), wxSize(365, 232));
     EXPECT_EQ(ReadText(unit, 18), "2024");
 
