@@ -232,8 +232,7 @@ void CalendarHostDialog::OnCreate() {
     Rect gridRect{0, SelectorBarHeight(), 0, 0};
     m_grid.Create(gridRect, this, kGridId);
     m_grid.StopTracking();
-    m_currentText = FormatDateText(m_grid.CurrentGregorianDate().year, m_grid.CurrentGregorianDate().month,
-                                   m_grid.CurrentGregorianDate().day, m_formatText);
+    m_currentText = GridDateText();
     m_savedDate.Assign(m_grid.CurrentGregorianDate());
     m_grid.SetMarkedDate(m_grid.CurrentGregorianDate());
     PlacePopup();
@@ -243,6 +242,15 @@ void CalendarHostDialog::OnCreate() {
 void CalendarHostDialog::GetDialogSize(int& width, int& height) const {
     width = m_grid.GetGridWidth();
     height = m_grid.GetGridHeight() + SelectorBarHeight();
+}
+
+std::string CalendarHostDialog::GridDateText() const {
+    const LunarDate& date = m_grid.CurrentGregorianDate();
+    return FormatDateText(date.year, date.month, date.day, m_formatText);
+}
+
+int CalendarHostDialog::ListedYear() const {
+    return m_gregorianSelector ? m_grid.CurrentGregorianDate().year : m_grid.CurrentLunarDate().year;
 }
 
 int CalendarHostDialog::SelectorBarHeight() const { return m_showSelectorBar ? kBarHeight : 0; }
@@ -312,7 +320,7 @@ void CalendarHostDialog::FillSelectors() {
 
     m_yearState.items.kind = m_gregorianSelector ? ItemSet::kGregorianYears : ItemSet::kLunarYears;
     m_yearState.selection = wxNOT_FOUND;  // emptied and refilled
-    const int year = m_gregorianSelector ? m_grid.CurrentGregorianDate().year : m_grid.CurrentLunarDate().year;
+    const int year = ListedYear();
     m_yearState.Select(year - kFirstListedYear);
     FillMonthList(year, MonthListFill::Refill);
     ListsChanged();
@@ -356,7 +364,7 @@ void CalendarHostDialog::FillMonthList(int year, MonthListFill fill) {
 }
 
 void CalendarHostDialog::SyncSelectors() {
-    const int year = m_gregorianSelector ? m_grid.CurrentGregorianDate().year : m_grid.CurrentLunarDate().year;
+    const int year = ListedYear();
     if (m_yearCombo != nullptr && year != m_yearState.selection + kFirstListedYear) {
         m_yearState.Select(year - kFirstListedYear);
     }
@@ -459,8 +467,7 @@ void CalendarHostDialog::ShowSelectorBar(SelectorBar bar) {
 }
 
 void CalendarHostDialog::RefreshText() {
-    m_currentText = FormatDateText(m_grid.CurrentGregorianDate().year, m_grid.CurrentGregorianDate().month,
-                                   m_grid.CurrentGregorianDate().day, m_formatText);
+    m_currentText = GridDateText();
     if (HasWindow(*this)) {
         Refresh(true);
     }
@@ -521,8 +528,7 @@ void CalendarHostDialog::ReportToOwner() {
     if (!OwnerBoxExists()) {
         return;
     }
-    m_ownerBox->SetText(FormatDateText(m_grid.CurrentGregorianDate().year, m_grid.CurrentGregorianDate().month,
-                                       m_grid.CurrentGregorianDate().day, m_formatText));
+    m_ownerBox->SetText(GridDateText());
 }
 
 void CalendarHostDialog::PlacePopup() {

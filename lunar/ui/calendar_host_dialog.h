@@ -166,6 +166,10 @@ private:
     bool m_showSelectorBar = true;
 
     // Internal steps.
+    // The grid's Gregorian date in the format text.
+    std::string GridDateText() const;
+    // The grid's year in the selector mode's calendar: the year the year list selects.
+    int ListedYear() const;
     void SetDefaults();
     void FillMonthList(int year, MonthListFill fill);
     void ApplySelection();

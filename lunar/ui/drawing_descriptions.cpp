@@ -57,7 +57,8 @@ Object Shared(const std::string& key, Make make) {
 }
 
 wxPen MakeNewPen(const PenDescription& description) {
-    wxPen pen(platform::ToWxColour(description.colour), description.width < 1 ? 1 : description.width,
+    wxPen pen(platform::ToWxColour(description.colour),
+              description.width < 1 ? 1 : description.width,
               ToWxPenStyle(description.style));
     // Square ends and corners that stop at the given points, so outlines and lines cover exactly
     // the pixels of their rectangles.

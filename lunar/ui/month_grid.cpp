@@ -428,7 +428,9 @@ void MonthGrid::PaintWindow(wxDC& dc) {
         dc.Blit(0, 0, width, height, &memory, 0, 0);
         memory.SelectObject(wxNullBitmap);
     }
-    if (m_hoverIndex >= 0 && m_hoverIndex < kCellCount) DrawCell(&dc, m_hoverIndex, CellLook::Hovered);
+    if (m_hoverIndex >= 0 && m_hoverIndex < kCellCount) {
+        DrawCell(&dc, m_hoverIndex, CellLook::Hovered);
+    }
 }
 
 void MonthGrid::SetHoverCell(int index) {

@@ -275,7 +275,8 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
         return;
     case kSelectorBarShown:
         m_data.m_showSelectorBar = LowWord(cell);
-        m_dialog.ShowSelectorBar(m_data.m_showSelectorBar != 0 ? SelectorBar::Shown : SelectorBar::Hidden);
+        m_dialog.ShowSelectorBar(m_data.m_showSelectorBar != 0 ? SelectorBar::Shown
+                                                               : SelectorBar::Hidden);
         FitToDialog();
         return;
     default:
