@@ -45,8 +45,8 @@ namespace lunar {
 // Code 1: a left-button release on an in-month day; the grid has already moved to that day (and
 // posted code 3 before code 1 when it took the date). Code 2: the mouse moved onto an in-month
 // day. Code 3: the grid's date was set with notification. Code 4: a right-button release on an
-// in-month day. Codes 1 and 3 carry no date: the target reads the grid's m_gregorianDate and
-// m_lunarDate when it handles them (two changes before it runs give two code-3 calls that both
+// in-month day. Codes 1 and 3 carry no date: the target reads the grid's CurrentGregorianDate and
+// CurrentLunarDate when it handles them (two changes before it runs give two code-3 calls that both
 // see the later date). The day number is the whole DATE of the day, the days since 1899-12-30
 // (1901-02-19 gives 416); platform::DATE(value) turns it back into a date.
 // ---------------------------------------------------------------------------------------------
