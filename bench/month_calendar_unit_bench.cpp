@@ -10,19 +10,17 @@
 #include "abi/unit_interface.h"
 #include "lunar/ui/month_grid.h"
 #include "lunar/unit/month_calendar_unit.h"
+#include "platform/local_clock.h"
 
 namespace {
 
 constexpr std::int32_t kGridModeProperty = 5;  // PropertyIndex 13 less the runtime's 8
 
-lunar::LunarDate FixedToday() {
-    lunar::LunarDate today;
-    today.Set(2024, 2, 10, 0);
-    return today;
-}
+// 2024-02-10 12:00.
+constexpr platform::DATE kToday = 45332.5;
 
 void SwitchModes(benchmark::State& state, int left, bool inSight) {
-    lunar::SetGridTodaySource(FixedToday);
+    platform::SetLocalClock([] { return kToday; });
     auto* frame = new wxFrame(nullptr, wxID_ANY, "unit", wxPoint(0, 0), wxSize(340, 341));
     frame->Show();
     wxWindow* unit = lunar::CreateMonthCalendarUnit(nullptr, 0, 0, frame, 1000, 0, left, 0, 0, 0,
@@ -45,7 +43,7 @@ void SwitchModes(benchmark::State& state, int left, bool inSight) {
         }
     }
     frame->Destroy();
-    lunar::SetGridTodaySource(nullptr);
+    platform::SetLocalClock({});
 }
 
 void BM_UnitModeSwitch_OutOfSight(benchmark::State& state) { SwitchModes(state, 600, false); }

@@ -34,18 +34,15 @@ std::vector<Month> MonthsOfTheSpan() {
 
 void BM_MonthGrid_BuildCells(benchmark::State& state) {
     lunar::MonthGrid grid;
-    grid.SetMode(state.range(0) == 1);
+    grid.SetMode(state.range(0) == 1 ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
     const std::vector<Month> months = MonthsOfTheSpan();
     std::size_t next = 0;
     for (auto _ : state) {
         const Month& m = months[next];
         next = next + 1 == months.size() ? 0 : next + 1;
-        // The date fields alone, so that only the layout itself is timed.
-        grid.m_gregorianDate.Set(m.year, m.month, 15, 0);
-        lunar::GregorianToLunar(m.year, m.month, 15, grid.m_lunarDate.year, grid.m_lunarDate.month,
-                                grid.m_lunarDate.day, grid.m_lunarDate.leap);
-        grid.BuildCells();
-        benchmark::DoNotOptimize(grid.m_cells.data());
+        // A new date, converted and laid out; the grid has no window to repaint.
+        grid.SetDate(m.year, m.month, 15, lunar::Notify::No);
+        benchmark::DoNotOptimize(&grid.Cell(0));
     }
     state.SetLabel(state.range(0) == 1 ? "gregorian grid" : "lunar grid");
 }
@@ -69,7 +66,7 @@ void BM_MonthGrid_FullPaint(benchmark::State& state) {
         state.PauseTiming();
         const Month& m = months[next];
         next = next + 1 == months.size() ? 0 : next + 1;
-        grid.SetDate(m.year, m.month, 15, false);
+        grid.SetDate(m.year, m.month, 15, lunar::Notify::No);
         state.ResumeTiming();
         grid.PaintWindow(dc);
     }

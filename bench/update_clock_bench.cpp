@@ -15,6 +15,7 @@
 #include <wx/window.h>
 
 #include "lunar/unit/calendar_unit_data.h"
+#include "platform/local_clock.h"
 #include "platform/ole_date.h"
 #include "runtime/app/application.h"
 #include "runtime/core/commands.h"
@@ -40,8 +41,7 @@ void LoadStartWindowOnce() {
     static const bool loaded = [] {
         runtime::InstallGuiRuntime();
         runtime::SetProgram(widget::DeskClockProgram());
-        runtime::SetClockSource([] { return g_now; });
-        lunar::SetLocalClock([] { return kStartMoment; });
+        platform::SetLocalClock([] { return g_now; });
         runtime::RuntimeInit();
         runtime::LoadStartWindow(widget::kStartWindow);
         return true;

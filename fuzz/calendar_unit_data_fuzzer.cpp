@@ -9,6 +9,7 @@
 
 #include "lunar/unit/calendar_unit_data.h"
 #include "platform/global_memory.h"
+#include "platform/local_clock.h"
 
 namespace {
 
@@ -24,7 +25,7 @@ bool SameFields(const lunar::CalendarUnitData& a, const lunar::CalendarUnitData&
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    lunar::SetLocalClock(FixedClock);
+    platform::SetLocalClock(FixedClock);
     lunar::CalendarUnitData loaded;
     const int length = static_cast<int>(size);
     if (loaded.LoadFromMemory(reinterpret_cast<const std::byte*>(data), length) != 1) {

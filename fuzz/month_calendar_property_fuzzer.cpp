@@ -28,6 +28,7 @@
 #include "lunar/unit/runtime_notify.h"
 #include "platform/gbk_text.h"
 #include "platform/global_memory.h"
+#include "platform/local_clock.h"
 
 namespace {
 
@@ -38,11 +39,6 @@ constexpr std::size_t kOperationSize = 10;
 constexpr platform::DATE kStartDate = 45332.5;
 
 platform::DATE FixedClock() { return kStartDate; }
-lunar::LunarDate FixedToday() {
-    lunar::LunarDate today;
-    today.Set(2024, 2, 10, 0);
-    return today;
-}
 
 // The runtime's side of the notification channel: events are taken and dropped.
 std::int32_t IgnoreNotification(std::int32_t, std::intptr_t, std::intptr_t) { return 0; }
@@ -91,8 +87,7 @@ void ResetUnit() {
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-    lunar::SetLocalClock(FixedClock);
-    lunar::SetGridTodaySource(FixedToday);
+    platform::SetLocalClock(FixedClock);
     wxApp::SetInstance(new wxApp);
     // wx sees only the program name: the arguments are libFuzzer's.
     int wxArgc = *argc > 0 ? 1 : 0;

@@ -88,7 +88,7 @@ std::int32_t WholeDays(DATE date) {
     return static_cast<std::int32_t>(std::trunc(date));
 }
 
-std::optional<int> DayOfWeekOf(DATE date) {
+std::optional<int> SundayFirstWeekdayOf(DATE date) {
     if (!SplitDate(date)) {
         return std::nullopt;
     }

@@ -42,8 +42,9 @@ std::optional<DateTimeParts> SplitDate(DATE date);
 // kMinDate..kMaxDate (and NaN) give 0.
 std::int32_t WholeDays(DATE date);
 
-// The weekday of a DATE's day (after rounding to the second): 1 Sunday .. 7 Saturday; nullopt
-// where SplitDate refuses the value.
-std::optional<int> DayOfWeekOf(DATE date);
+// The weekday of a DATE's day (after rounding to the second), counted from Sunday: 1 Sunday ..
+// 7 Saturday, as the runtime's weekday command gives it (the calendar's own WeekdayOf counts
+// from Monday); nullopt where SplitDate refuses the value.
+std::optional<int> SundayFirstWeekdayOf(DATE date);
 
 }  // namespace platform

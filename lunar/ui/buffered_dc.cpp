@@ -1,6 +1,6 @@
 #include "lunar/ui/buffered_dc.h"
 
-#include "platform/gbk_text.h"
+#include "platform/gui/wx_values.h"
 
 #include <wx/dcclient.h>
 #include <wx/graphics.h>
@@ -17,7 +17,7 @@ namespace lunar {
 namespace {
 
 platform::Colour SystemColour(wxSystemColour which) {
-    return FromWxColour(wxSystemSettings::GetColour(which));
+    return platform::FromWxColour(wxSystemSettings::GetColour(which));
 }
 
 // The size of a text in a font, measured once per (font, text): the painters draw the same few
@@ -144,22 +144,22 @@ void BufferedDC::SetDefaultBrush() {
 
 void BufferedDC::SetDefaultFont() { ReplaceFont(DefaultFontDescription()); }
 
-void BufferedDC::SetPen(platform::Colour colour, int width, int style) {
+void BufferedDC::SetPen(platform::Colour colour, int width, PenStyle style) {
     // Start from the pen in use; without one the last description stands.
     if (m_pen.HasHandle()) m_penDescription = m_pen.Description();
     PenDescription description = m_penDescription;
     description.colour = colour;
     if (width >= 0) description.width = width;
-    if (style >= 0) description.style = style;
+    if (style != kKeepPenStyle) description.style = style;
     ReplacePen(description);
 }
 
-void BufferedDC::SetBrush(platform::Colour colour, int style, int hatch) {
+void BufferedDC::SetBrush(platform::Colour colour, BrushStyle style, HatchStyle hatch) {
     if (m_brush.HasHandle()) m_brushDescription = m_brush.Description();
     BrushDescription description = m_brushDescription;
     description.colour = colour;
-    if (style >= 0) description.style = style;
-    if (hatch >= 0) description.hatch = hatch;
+    if (style != kKeepBrushStyle) description.style = style;
+    if (hatch != kKeepHatch) description.hatch = hatch;
     ReplaceBrush(description);
 }
 
@@ -212,7 +212,7 @@ void BufferedDC::DeleteBrush() { m_brush.Delete(); }
 void BufferedDC::DeleteFont() { m_font.Delete(); }
 
 void BufferedDC::SetTextColour(platform::Colour colour) {
-    if (m_drawing != nullptr) m_drawing->SetTextForeground(ToWxColour(colour));
+    if (m_drawing != nullptr) m_drawing->SetTextForeground(platform::ToWxColour(colour));
 }
 
 void BufferedDC::Flush() {
@@ -290,7 +290,7 @@ void BufferedDC::LineTo(int x, int y) {
 
 void BufferedDC::FillSolidRect(const Rect& rect, platform::Colour colour) {
     if (m_drawing == nullptr) return;
-    const wxColour fill = ToWxColour(colour);
+    const wxColour fill = platform::ToWxColour(colour);
     m_drawing->SetTextBackground(fill);
     if (rect.IsEmpty()) return;
     FillKeepingPenAndBrush(*m_drawing, wxRect(rect.left, rect.top, rect.Width(), rect.Height()),
@@ -299,7 +299,7 @@ void BufferedDC::FillSolidRect(const Rect& rect, platform::Colour colour) {
 
 void BufferedDC::DrawText(std::string_view gbkText, const Rect& rect, unsigned format) {
     if (m_drawing == nullptr || gbkText.empty() || rect.IsEmpty()) return;
-    const wxString text = wxString::FromUTF8(platform::GbkToUtf8(gbkText));
+    const wxString text = platform::ToWxString(gbkText);
     // Sizes are remembered for the own font at the plain scale; any other font is measured.
     double scaleX = 1.0;
     double scaleY = 1.0;

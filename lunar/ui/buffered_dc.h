@@ -52,11 +52,11 @@ public:
     void Flush();
 
     // Replace the pen by the current one with the colour set, the width set when width >= 0 and
-    // the style (a PenStyle) set when style >= 0.
-    void SetPen(platform::Colour colour, int width, int style);
-    // Replace the brush by the current one with the colour set, the style (a BrushStyle) set when
-    // style >= 0 and the hatch (a HatchStyle) set when hatch >= 0.
-    void SetBrush(platform::Colour colour, int style, int hatch);
+    // the style set unless it is kKeepPenStyle.
+    void SetPen(platform::Colour colour, int width, PenStyle style);
+    // Replace the brush by the current one with the colour set, the style set unless it is
+    // kKeepBrushStyle and the hatch set unless it is kKeepHatch.
+    void SetBrush(platform::Colour colour, BrushStyle style, HatchStyle hatch);
     // Replace the font by a copy of font; a null font, or one without a font made, gives the
     // default font. Given GetFont() it re-makes an identical font.
     void SetFont(const DrawingFont* font);

@@ -13,8 +13,8 @@
 #include "lunar/ui/buffered_dc.h"
 #include "lunar/ui/dialog_templates.h"
 #include "lunar/ui/selector_list_look.h"
-#include "platform/gbk_text.h"
 #include "platform/gui/default_gui_font.h"
+#include "platform/gui/wx_values.h"
 
 namespace lunar {
 
@@ -25,8 +25,6 @@ constexpr int kEscapeKey = 0x1B;
 // The year list's item texts are formatted from these.
 constexpr std::string_view kGregorianYearFormat = "\xb9\xab\xc0\xfa %d \xc4\xea";  // 公历 %d 年
 constexpr std::string_view kLunarYearFormat = "%Y(%S)-%y";
-
-wxString ToWx(std::string_view gbk) { return wxString::FromUTF8(platform::GbkToUtf8(gbk)); }
 
 bool HasWindow(const wxWindow& window) { return window.GetHandle() != nullptr; }
 
@@ -44,7 +42,7 @@ std::vector<wxString> YearItems(bool gregorian) {
         } else {
             FormatCalendarText(static_cast<std::uint16_t>(year), 5, 1, kLunarYearFormat, text);
         }
-        items.push_back(ToWx(text));
+        items.push_back(platform::ToWxString(text));
     }
     return items;
 }
@@ -63,7 +61,7 @@ const std::vector<wxString>& GregorianMonthItems() {
     static const std::vector<wxString> items = [] {
         std::vector<wxString> names;
         for (int month = 1; month <= 12; ++month) {
-            names.push_back(ToWx(GregorianMonthNames()[month]));
+            names.push_back(platform::ToWxString(GregorianMonthNames()[month]));
         }
         return names;
     }();
@@ -79,10 +77,10 @@ const std::vector<wxString>& LunarMonthItems(int leapMonth) {
         for (int leap = 0; leap <= 12; ++leap) {
             for (int month = 1; month <= 12; ++month) {
                 LunarMonthName(static_cast<std::uint16_t>(month), 0, name);
-                lists[leap].push_back(ToWx(name));
+                lists[leap].push_back(platform::ToWxString(name));
                 if (month == leap) {
                     LunarMonthName(static_cast<std::uint16_t>(month), 1, name);
-                    lists[leap].push_back(ToWx(name));
+                    lists[leap].push_back(platform::ToWxString(name));
                 }
             }
         }
@@ -98,7 +96,7 @@ constexpr std::string_view kMonthListSample = "\xd5\xfd\xd4\xc2";               
 
 // The pixel size of a template's dialog units, measured from its own font.
 wxSize TemplatePixelSize(const DialogTemplate& entry, wxWindow& window) {
-    const wxFont font(wxFontInfo(entry.pointSize).FaceName(ToWx(entry.faceName)));
+    const wxFont font(wxFontInfo(entry.pointSize).FaceName(platform::ToWxString(entry.faceName)));
     wxClientDC dc(&window);
     dc.SetFont(font);
     // The average width of the 52 Latin letters, as dialog base units are defined.
@@ -216,7 +214,7 @@ bool CalendarHostDialog::Create(std::string_view templateName, wxWindow* parent)
                           wxBORDER_NONE | wxWANTS_CHARS)) {
         return false;
     }
-    SetFont(wxFont(wxFontInfo(entry->pointSize).FaceName(ToWx(entry->faceName))));
+    SetFont(wxFont(wxFontInfo(entry->pointSize).FaceName(platform::ToWxString(entry->faceName))));
     UseCompactSelectorLists(*this);
     SetSize(TemplatePixelSize(*entry, *this));
     OnCreate();
@@ -233,11 +231,10 @@ void CalendarHostDialog::OnCreate() {
     Raise();
     Rect gridRect{0, SelectorBarHeight(), 0, 0};
     m_grid.Create(gridRect, this, kGridId);
-    m_grid.m_tracking = false;
-    m_currentText = FormatDateText(m_grid.m_gregorianDate.year, m_grid.m_gregorianDate.month,
-                                   m_grid.m_gregorianDate.day, m_formatText);
-    m_savedDate.Assign(m_grid.m_gregorianDate);
-    m_grid.m_markedDate.Assign(m_grid.m_gregorianDate);
+    m_grid.StopTracking();
+    m_currentText = GridDateText();
+    m_savedDate.Assign(m_grid.CurrentGregorianDate());
+    m_grid.SetMarkedDate(m_grid.CurrentGregorianDate());
     PlacePopup();
     m_closed = false;
 }
@@ -245,6 +242,15 @@ void CalendarHostDialog::OnCreate() {
 void CalendarHostDialog::GetDialogSize(int& width, int& height) const {
     width = m_grid.GetGridWidth();
     height = m_grid.GetGridHeight() + SelectorBarHeight();
+}
+
+std::string CalendarHostDialog::GridDateText() const {
+    const LunarDate& date = m_grid.CurrentGregorianDate();
+    return FormatDateText(date.year, date.month, date.day, m_formatText);
+}
+
+int CalendarHostDialog::ListedYear() const {
+    return m_gregorianSelector ? m_grid.CurrentGregorianDate().year : m_grid.CurrentLunarDate().year;
 }
 
 int CalendarHostDialog::SelectorBarHeight() const { return m_showSelectorBar ? kBarHeight : 0; }
@@ -277,7 +283,7 @@ int CalendarHostDialog::ListHeightFor(wxChoice& probe, std::string_view sample) 
         return found->second;
     }
     // An empty list is only a sliver: the height comes from an item on show.
-    probe.Append(ToWx(sample));
+    probe.Append(platform::ToWxString(sample));
     probe.SetSelection(0);
     probe.InvalidateBestSize();
     const int height = probe.GetBestSize().y;
@@ -314,34 +320,34 @@ void CalendarHostDialog::FillSelectors() {
 
     m_yearState.items.kind = m_gregorianSelector ? ItemSet::kGregorianYears : ItemSet::kLunarYears;
     m_yearState.selection = wxNOT_FOUND;  // emptied and refilled
-    const int year = m_gregorianSelector ? m_grid.m_gregorianDate.year : m_grid.m_lunarDate.year;
+    const int year = ListedYear();
     m_yearState.Select(year - kFirstListedYear);
-    FillMonthList(year, true);
+    FillMonthList(year, MonthListFill::Refill);
     ListsChanged();
 }
 
-void CalendarHostDialog::FillMonthList(int year, bool refill) {
+void CalendarHostDialog::FillMonthList(int year, MonthListFill fill) {
     if (year < kFirstListedYear || year > kLastListedYear || m_monthCombo == nullptr) {
         return;
     }
     if (m_gregorianSelector) {
-        if (refill) {
+        if (fill == MonthListFill::Refill) {
             m_monthState.items = ItemSet{ItemSet::kGregorianMonths, 0};
             m_monthState.selection = wxNOT_FOUND;
         }
-        m_monthState.Select(m_grid.m_gregorianDate.month - 1);
+        m_monthState.Select(m_grid.CurrentGregorianDate().month - 1);
         ListsChanged();
         return;
     }
 
     const int previous = m_monthState.selection;
     m_leapMonth = LeapMonthOf(static_cast<std::uint16_t>(year));
-    if (refill) {
+    if (fill == MonthListFill::Refill) {
         m_monthState.items = ItemSet{ItemSet::kLunarMonths, m_leapMonth};
         m_monthState.selection = wxNOT_FOUND;
     }
     if (previous == wxNOT_FOUND) {
-        const LunarDate& lunar = m_grid.m_lunarDate;
+        const LunarDate& lunar = m_grid.CurrentLunarDate();
         int index = lunar.month - 1;
         if (m_leapMonth != 0 &&
             (lunar.month > m_leapMonth || (lunar.month == m_leapMonth && lunar.leap != 0))) {
@@ -358,14 +364,14 @@ void CalendarHostDialog::FillMonthList(int year, bool refill) {
 }
 
 void CalendarHostDialog::SyncSelectors() {
-    const int year = m_gregorianSelector ? m_grid.m_gregorianDate.year : m_grid.m_lunarDate.year;
+    const int year = ListedYear();
     if (m_yearCombo != nullptr && year != m_yearState.selection + kFirstListedYear) {
         m_yearState.Select(year - kFirstListedYear);
     }
     if (m_monthCombo != nullptr) {
         m_monthState.selection = wxNOT_FOUND;
     }
-    FillMonthList(year, true);
+    FillMonthList(year, MonthListFill::Refill);
     ListsChanged();
 }
 
@@ -414,8 +420,8 @@ void CalendarHostDialog::ApplySelection() {
     if (m_gregorianSelector) {
         const auto month = static_cast<std::uint16_t>(n);
         const std::uint16_t day =
-            std::min(m_grid.m_gregorianDate.day, GregorianMonthLength(year, month));
-        m_grid.SetDate(year, month, day, false);
+            std::min(m_grid.CurrentGregorianDate().day, GregorianMonthLength(year, month));
+        m_grid.SetDate(year, month, day, Notify::No);
         return;
     }
     const int leapMonth = m_leapMonth;
@@ -428,11 +434,12 @@ void CalendarHostDialog::ApplySelection() {
         month = static_cast<std::uint16_t>(n - 1);
     }
     const std::uint16_t day =
-        std::min(m_grid.m_lunarDate.day, LunarDaysOfMonth(year, month, leap));
-    m_grid.SetLunarDate(year, month, day, leap, false);
+        std::min(m_grid.CurrentLunarDate().day, LunarDaysOfMonth(year, month, leap));
+    m_grid.SetLunarDate(year, month, day, leap, Notify::No);
 }
 
-void CalendarHostDialog::ShowSelectorBar(bool show) {
+void CalendarHostDialog::ShowSelectorBar(SelectorBar bar) {
+    const bool show = bar == SelectorBar::Shown;
     if (show == m_showSelectorBar) {
         return;
     }
@@ -460,8 +467,7 @@ void CalendarHostDialog::ShowSelectorBar(bool show) {
 }
 
 void CalendarHostDialog::RefreshText() {
-    m_currentText = FormatDateText(m_grid.m_gregorianDate.year, m_grid.m_gregorianDate.month,
-                                   m_grid.m_gregorianDate.day, m_formatText);
+    m_currentText = GridDateText();
     if (HasWindow(*this)) {
         Refresh(true);
     }
@@ -493,7 +499,7 @@ bool CalendarHostDialog::OwnerBoxExists() const {
     return m_ownerBox && !m_ownerBox->IsBeingDeleted();
 }
 
-void CalendarHostDialog::ClosePopup(bool restore) {
+void CalendarHostDialog::ClosePopup(DateOnClose date) {
     if (m_childMode || m_closed) {
         return;  // what closing itself causes (deactivation, a second Esc) ends here
     }
@@ -502,8 +508,8 @@ void CalendarHostDialog::ClosePopup(bool restore) {
         m_ownerBox->RaisePopupClosing();
     }
     if (OwnerBoxExists()) {
-        if (restore && HasWindow(m_grid)) {
-            m_grid.SetDate(m_savedDate.year, m_savedDate.month, m_savedDate.day, false);
+        if (date == DateOnClose::Restore && HasWindow(m_grid)) {
+            m_grid.SetDate(m_savedDate.year, m_savedDate.month, m_savedDate.day, Notify::No);
         }
         ReportToOwner();
     }
@@ -522,8 +528,7 @@ void CalendarHostDialog::ReportToOwner() {
     if (!OwnerBoxExists()) {
         return;
     }
-    m_ownerBox->SetText(FormatDateText(m_grid.m_gregorianDate.year, m_grid.m_gregorianDate.month,
-                                       m_grid.m_gregorianDate.day, m_formatText));
+    m_ownerBox->SetText(GridDateText());
 }
 
 void CalendarHostDialog::PlacePopup() {
@@ -542,14 +547,14 @@ bool CalendarHostDialog::IsAListMenuShown() const {
            (m_monthCombo != nullptr && m_monthCombo->IsMenuShown());
 }
 
-bool CalendarHostDialog::HandleActivate(bool active) {
-    if (active) {
+bool CalendarHostDialog::HandleActivate(Activation activation) {
+    if (activation == Activation::Active) {
         return false;
     }
     // The drop-down menu of one of the pop-up's own lists took the focus: not a click outside.
     // The holder gets the focus back when the menu closes.
     if (!IsAListMenuShown()) {
-        ClosePopup(true);
+        ClosePopup(DateOnClose::Restore);
     }
     return true;
 }
@@ -558,24 +563,24 @@ bool CalendarHostDialog::HandleChar(int keyCode) {
     if (keyCode != kEscapeKey) {
         return false;
     }
-    ClosePopup(true);
+    ClosePopup(DateOnClose::Restore);
     return true;
 }
 
 void CalendarHostDialog::HandleKeyDown(int keyCode) {
     if (keyCode == WXK_ESCAPE) {
-        ClosePopup(true);
+        ClosePopup(DateOnClose::Restore);
     }
 }
 
 void CalendarHostDialog::HandleLeftButtonDown(wxPoint screenPoint) {
     if (!GetScreenRect().Contains(screenPoint)) {
-        ClosePopup(true);
+        ClosePopup(DateOnClose::Restore);
     }
 }
 
 void CalendarHostDialog::OnHolderActivate(wxActivateEvent& event) {
-    if (!HandleActivate(event.GetActive())) {
+    if (!HandleActivate(event.GetActive() ? Activation::Active : Activation::Inactive)) {
         event.Skip();
     }
 }
@@ -600,7 +605,7 @@ void CalendarHostDialog::OnLButtonDown(wxMouseEvent& event) {
 // A pick is made in a list in sight, which holds what its state holds but the new selection.
 void CalendarHostDialog::OnYearSelChange(wxCommandEvent&) {
     m_yearState.Select(m_yearCombo->GetSelection());
-    FillMonthList(m_yearState.selection + kFirstListedYear, true);
+    FillMonthList(m_yearState.selection + kFirstListedYear, MonthListFill::Refill);
     ApplySelection();
     UpdateLists();
 }

@@ -50,6 +50,15 @@ std::string FormatDateText(std::uint16_t year, std::uint16_t month, std::uint16_
 // the screen on the right; above the box when it would leave it at the bottom; never below 0.
 wxPoint PopupPosition(const Rect& anchor, wxSize popup, wxSize screen);
 
+// Whether the selector bar (and its lists) is shown above the grid.
+enum class SelectorBar : bool { Hidden, Shown };
+// What a closing pop-up does with the grid's date: keeps it, or puts back the date it opened on.
+enum class DateOnClose : bool { Keep, Restore };
+// Whether the month list takes its items anew or only a new selection.
+enum class MonthListFill : bool { KeepItems, Refill };
+// The activation state of the pop-up's holder window.
+enum class Activation : bool { Inactive, Active };
+
 class CalendarHostDialog : public wxWindow {
 public:
     static constexpr int kGridId = 2046;
@@ -80,18 +89,18 @@ public:
 
     void FillSelectors();
     void SyncSelectors();
-    void ShowSelectorBar(bool show);
+    void ShowSelectorBar(SelectorBar bar);
     void RefreshText();
     void GetDialogSize(int& width, int& height) const;
     int SelectorBarHeight() const;
 
     // Pop-up mode only; both do nothing in child mode.
-    void ClosePopup(bool restore);
+    void ClosePopup(DateOnClose date);
     void ReportToOwner();
 
     // The closing inputs, as the event handlers pass them on; each returns true when it consumed
     // the input. Tests drive them directly.
-    bool HandleActivate(bool active);
+    bool HandleActivate(Activation activation);
     bool HandleChar(int keyCode);
     void HandleKeyDown(int keyCode);
     void HandleLeftButtonDown(wxPoint screenPoint);
@@ -107,8 +116,38 @@ public:
     // The lists, nullptr until FillSelectors has made them, brought up to date first.
     wxChoice* YearList();
     wxChoice* MonthList();
+    // The lists as they are, without bringing them up to date: what a list out of sight holds.
+    const wxChoice* YearListAsIs() const { return m_yearCombo; }
+    const wxChoice* MonthListAsIs() const { return m_monthCombo; }
 
-    // Members in the order the design gives them; the owner reads and writes several directly.
+    // The grid under the bar; its owners set its notify target, date and mode.
+    MonthGrid& Grid() { return m_grid; }
+    const MonthGrid& Grid() const { return m_grid; }
+    // The grid's date as text (GBK), as the bar shows it; RefreshText brings it up to date.
+    const std::string& CurrentText() const { return m_currentText; }
+    // The format of the current text; empty stands for the default calendar format. RefreshText
+    // applies it.
+    void SetFormatText(const std::string& format) { m_formatText = format; }
+    // What the lists offer: lunar or Gregorian years and months. FillSelectors applies it.
+    void SetSelectorMode(GridMode mode) { m_gregorianSelector = mode == GridMode::Gregorian; }
+    bool IsGregorianSelector() const { return m_gregorianSelector; }
+    // Makes the dialog a child of its owner with every pop-up action off; before Create.
+    void UseChildMode() { m_childMode = true; }
+    bool IsChildMode() const { return m_childMode; }
+    bool IsSelectorBarShown() const { return m_showSelectorBar; }
+    // Pop-up mode: the box that opens the pop-up, and its rectangle in screen pixels, below which
+    // the pop-up opens; both before Create.
+    void SetOwnerBox(CalendarPopupOwner* box) { m_ownerBox = box; }
+    CalendarPopupOwner* OwnerBox() const { return m_ownerBox.get(); }
+    void SetAnchorRect(const Rect& rect) { m_anchorRect = rect; }
+    const Rect& AnchorRect() const { return m_anchorRect; }
+    // The grid's date when the window was made; a cancelled pop-up puts the grid back on it.
+    const LunarDate& SavedDate() const { return m_savedDate; }
+    // The leap month (1..12, 0 = none) of the lunar year the month list shows.
+    std::int32_t LeapMonth() const { return m_leapMonth; }
+
+private:
+    // Members in the order the design gives them.
     MonthGrid m_grid;
     Rect m_anchorRect;                       // pop-up: the owner box in screen pixels
     std::int32_t m_leapMonth = 0;            // leap month of the listed lunar year, 0 = none
@@ -126,13 +165,16 @@ public:
     bool m_childMode = false;                // true: a child of the unit; pop-up actions are off
     bool m_showSelectorBar = true;
 
-    // Internal steps, public so that tests can reach each one.
+    // Internal steps.
+    // The grid's Gregorian date in the format text.
+    std::string GridDateText() const;
+    // The grid's year in the selector mode's calendar: the year the year list selects.
+    int ListedYear() const;
     void SetDefaults();
-    void FillMonthList(int year, bool refill);
+    void FillMonthList(int year, MonthListFill fill);
     void ApplySelection();
     void PlacePopup();
 
-private:
     // The pixel height of a selector list whose items look like `sample` (GBK), in the font of
     // `probe`, an empty list: measured once per font and sample, on the probe.
     static int ListHeightFor(wxChoice& probe, std::string_view sample);

@@ -1,20 +1,12 @@
 #include "lunar/ui/drawing_descriptions.h"
 
-#include "platform/gbk_text.h"
+#include "platform/gui/wx_values.h"
 
-#include <cstdlib>
 #include <map>
 
 namespace lunar {
 
 namespace {
-
-// The longest face name a description hands on, in bytes, as the stored form allows.
-constexpr std::size_t kMaxFaceNameBytes = 31;
-
-// Font quality numbers that ask for or against smoothed glyph edges.
-constexpr std::uint8_t kQualityNotAntialiased = 3;
-constexpr std::uint8_t kQualityAntialiased = 4;
 
 wxPenStyle ToWxPenStyle(int style) {
     switch (style) {
@@ -41,29 +33,7 @@ wxBrushStyle ToWxBrushStyle(int style, int hatch) {
     }
 }
 
-// The family nibble of pitchAndFamily: 0x10 roman, 0x20 swiss, 0x30 modern, 0x40 script,
-// 0x50 decorative.
-wxFontFamily ToWxFamily(std::uint8_t pitchAndFamily) {
-    switch (pitchAndFamily & 0xF0) {
-    case 0x10: return wxFONTFAMILY_ROMAN;
-    case 0x20: return wxFONTFAMILY_SWISS;
-    case 0x30: return wxFONTFAMILY_MODERN;
-    case 0x40: return wxFONTFAMILY_SCRIPT;
-    case 0x50: return wxFONTFAMILY_DECORATIVE;
-    default: return wxFONTFAMILY_DEFAULT;
-    }
-}
-
 }  // namespace
-
-wxColour ToWxColour(platform::Colour colour) {
-    return wxColour(platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour));
-}
-
-platform::Colour FromWxColour(const wxColour& colour) {
-    if (!colour.IsOk()) return 0;
-    return platform::MakeColour(colour.Red(), colour.Green(), colour.Blue());
-}
 
 namespace {
 
@@ -87,7 +57,8 @@ Object Shared(const std::string& key, Make make) {
 }
 
 wxPen MakeNewPen(const PenDescription& description) {
-    wxPen pen(ToWxColour(description.colour), description.width < 1 ? 1 : description.width,
+    wxPen pen(platform::ToWxColour(description.colour),
+              description.width < 1 ? 1 : description.width,
               ToWxPenStyle(description.style));
     // Square ends and corners that stop at the given points, so outlines and lines cover exactly
     // the pixels of their rectangles.
@@ -98,21 +69,17 @@ wxPen MakeNewPen(const PenDescription& description) {
 
 }  // namespace
 
-wxPen MakePen(const PenDescription& d) {
-    const std::string key = std::to_string(d.style) + ',' + std::to_string(d.width) + ',' +
-                            std::to_string(d.colour);
-    return Shared<wxPen>(key, [&d] { return MakeNewPen(d); });
+std::string DescriptionKey(const PenDescription& d) {
+    return std::to_string(d.style) + ',' + std::to_string(d.width) + ',' +
+           std::to_string(d.colour);
 }
 
-wxBrush MakeBrush(const BrushDescription& d) {
-    const std::string key = std::to_string(d.style) + ',' + std::to_string(d.colour) + ',' +
-                            std::to_string(d.hatch);
-    return Shared<wxBrush>(key, [&d] {
-        return wxBrush(ToWxColour(d.colour), ToWxBrushStyle(d.style, d.hatch));
-    });
+std::string DescriptionKey(const BrushDescription& d) {
+    return std::to_string(d.style) + ',' + std::to_string(d.colour) + ',' +
+           std::to_string(d.hatch);
 }
 
-std::string FontKey(const FontDescription& d) {
+std::string DescriptionKey(const FontDescription& d) {
     std::string key = std::to_string(d.height) + ',' + std::to_string(d.width) + ',' +
                       std::to_string(d.escapement) + ',' + std::to_string(d.orientation) + ',' +
                       std::to_string(d.weight);
@@ -126,51 +93,44 @@ std::string FontKey(const FontDescription& d) {
     return key;
 }
 
+wxPen MakePen(const PenDescription& d) {
+    return Shared<wxPen>(DescriptionKey(d), [&d] { return MakeNewPen(d); });
+}
+
+wxBrush MakeBrush(const BrushDescription& d) {
+    return Shared<wxBrush>(DescriptionKey(d), [&d] {
+        return wxBrush(platform::ToWxColour(d.colour), ToWxBrushStyle(d.style, d.hatch));
+    });
+}
+
 namespace {
 
+// The description as a font record: the same fields, the face cut to what a record holds.
 wxFont MakeNewFont(const FontDescription& description) {
-    const int height = std::abs(description.height);
-    wxFontInfo info = height == 0 ? wxFontInfo() : wxFontInfo(wxSize(0, height));
-    const std::string face = description.faceName.substr(0, kMaxFaceNameBytes);
-    if (!face.empty()) info.FaceName(wxString::FromUTF8(platform::GbkToUtf8(face)));
-    info.Family(ToWxFamily(description.pitchAndFamily));
-    if (description.weight > 0) info.Weight(description.weight);
-    info.Italic(description.italic != 0);
-    info.Underlined(description.underline != 0);
-    info.Strikethrough(description.strikeOut != 0);
-    if (description.charSet == kChineseCharset) info.Encoding(wxFONTENCODING_CP936);
-    if (description.quality == kQualityNotAntialiased) info.AntiAliased(false);
-    if (description.quality == kQualityAntialiased) info.AntiAliased(true);
-    return wxFont(info);
+    platform::FontRecord record{
+        .height = description.height,
+        .width = description.width,
+        .escapement = description.escapement,
+        .orientation = description.orientation,
+        .weight = description.weight,
+        .italic = description.italic,
+        .underline = description.underline,
+        .strikeOut = description.strikeOut,
+        .charSet = description.charSet,
+        .outPrecision = description.outPrecision,
+        .clipPrecision = description.clipPrecision,
+        .quality = description.quality,
+        .pitchAndFamily = description.pitchAndFamily,
+    };
+    record.Face(description.faceName);
+    return platform::FontFromRecord(record);
 }
 
 }  // namespace
 
 wxFont MakeFont(const FontDescription& description) {
-    return Shared<wxFont>(FontKey(description),
+    return Shared<wxFont>(DescriptionKey(description),
                           [&description] { return MakeNewFont(description); });
 }
-
-void DrawingPen::Create(const PenDescription& description) {
-    m_pen = MakePen(description);
-    m_description = description;
-}
-
-void DrawingPen::Delete() { m_pen = wxNullPen; }
-
-void DrawingBrush::Create(const BrushDescription& description) {
-    m_brush = MakeBrush(description);
-    m_description = description;
-}
-
-void DrawingBrush::Delete() { m_brush = wxNullBrush; }
-
-void DrawingFont::Create(const FontDescription& description) {
-    m_font = MakeFont(description);
-    m_description = description;
-    m_key = FontKey(description);
-}
-
-void DrawingFont::Delete() { m_font = wxNullFont; }
 
 }  // namespace lunar

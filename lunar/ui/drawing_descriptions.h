@@ -31,8 +31,10 @@ struct Rect {
     friend bool operator==(const Rect&, const Rect&) = default;
 };
 
-// Pen styles; the numbers are the ones the component's stored descriptions use.
+// Pen styles; the numbers are the ones the component's stored descriptions use. kKeepPenStyle
+// asks BufferedDC::SetPen to keep the style of the pen in use.
 enum PenStyle : int {
+    kKeepPenStyle = -1,
     kPenSolid = 0,
     kPenDash = 1,
     kPenDot = 2,
@@ -42,13 +44,16 @@ enum PenStyle : int {
     kPenInsideFrame = 6,
 };
 
-// Brush styles and hatch patterns, numbered as stored.
+// Brush styles and hatch patterns, numbered as stored. kKeepBrushStyle and kKeepHatch ask
+// BufferedDC::SetBrush to keep what the brush in use has.
 enum BrushStyle : int {
+    kKeepBrushStyle = -1,
     kBrushSolid = 0,
     kBrushNull = 1,  // hollow: nothing is filled
     kBrushHatched = 2,
 };
 enum HatchStyle : int {
+    kKeepHatch = -1,
     kHatchHorizontal = 0,
     kHatchVertical = 1,
     kHatchForwardDiagonal = 2,
@@ -114,59 +119,42 @@ struct FontDescription {
     friend bool operator==(const FontDescription&, const FontDescription&) = default;
 };
 
-// The drawing objects made from the descriptions. Fonts are made once per description and
-// shared after that.
+// The drawing objects made from the descriptions. Each is made once per description and shared
+// after that.
 wxPen MakePen(const PenDescription& description);
 wxBrush MakeBrush(const BrushDescription& description);
 wxFont MakeFont(const FontDescription& description);
-// A text that names a font description: equal for equal descriptions only.
-std::string FontKey(const FontDescription& description);
+// A text that names a description: equal for equal descriptions only.
+std::string DescriptionKey(const PenDescription& description);
+std::string DescriptionKey(const BrushDescription& description);
+std::string DescriptionKey(const FontDescription& description);
 
-wxColour ToWxColour(platform::Colour colour);
-platform::Colour FromWxColour(const wxColour& colour);
-
-// A pen a drawing object owns, with the description it was made from. Empty until Create; Delete
-// empties it again. Copying the description back needs a pen (HasHandle).
-class DrawingPen {
+// A pen, brush or font that a drawing object owns, with the description it was made from. Empty
+// until Create; Delete empties it again. Copying the description back needs an object made
+// (HasHandle).
+template <typename Desc, typename Object, Object (*Make)(const Desc&)>
+class DrawingObject {
 public:
-    void Create(const PenDescription& description);
-    void Delete();
-    bool HasHandle() const { return m_pen.IsOk(); }
-    const PenDescription& Description() const { return m_description; }
-    const wxPen& Get() const { return m_pen; }
-
-private:
-    wxPen m_pen;
-    PenDescription m_description;
-};
-
-class DrawingBrush {
-public:
-    void Create(const BrushDescription& description);
-    void Delete();
-    bool HasHandle() const { return m_brush.IsOk(); }
-    const BrushDescription& Description() const { return m_description; }
-    const wxBrush& Get() const { return m_brush; }
-
-private:
-    wxBrush m_brush;
-    BrushDescription m_description;
-};
-
-class DrawingFont {
-public:
-    void Create(const FontDescription& description);
-    void Delete();
-    bool HasHandle() const { return m_font.IsOk(); }
-    const FontDescription& Description() const { return m_description; }
-    const wxFont& Get() const { return m_font; }
-    // FontKey of the description; empty before the first Create.
+    void Create(const Desc& description) {
+        m_object = Make(description);
+        m_description = description;
+        m_key = DescriptionKey(description);
+    }
+    void Delete() { m_object = Object(); }
+    bool HasHandle() const { return m_object.IsOk(); }
+    const Desc& Description() const { return m_description; }
+    const Object& Get() const { return m_object; }
+    // DescriptionKey of the description; empty before the first Create.
     const std::string& Key() const { return m_key; }
 
 private:
-    wxFont m_font;
-    FontDescription m_description;
+    Object m_object;
+    Desc m_description;
     std::string m_key;
 };
+
+using DrawingPen = DrawingObject<PenDescription, wxPen, &MakePen>;
+using DrawingBrush = DrawingObject<BrushDescription, wxBrush, &MakeBrush>;
+using DrawingFont = DrawingObject<FontDescription, wxFont, &MakeFont>;
 
 }  // namespace lunar

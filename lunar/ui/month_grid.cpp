@@ -4,6 +4,7 @@
 #include "lunar/lunar_names.h"
 #include "lunar/solar_terms.h"
 #include "lunar/ui/buffered_dc.h"
+#include "platform/local_clock.h"
 #include "platform/ole_date.h"
 
 #include <wx/bitmap.h>
@@ -11,7 +12,6 @@
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 
-#include <ctime>
 #include <set>
 
 namespace lunar {
@@ -42,16 +42,14 @@ std::set<std::string, std::less<>>& CalendarClasses() {
     return classes;
 }
 
-GridTodaySource todaySource = nullptr;
-
-LunarDate SystemToday() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
+// The date of the program's local clock; a cleared date when the clock holds none.
+LunarDate Today() {
     LunarDate today;
-    today.Set(static_cast<std::uint16_t>(local.tm_year + 1900),
-              static_cast<std::uint16_t>(local.tm_mon + 1),
-              static_cast<std::uint16_t>(local.tm_mday), 0);
+    today.Clear();
+    if (const auto parts = platform::SplitDate(platform::CurrentLocalDateTime())) {
+        today.Set(static_cast<std::uint16_t>(parts->year), static_cast<std::uint16_t>(parts->month),
+                  static_cast<std::uint16_t>(parts->day), 0);
+    }
     return today;
 }
 
@@ -82,8 +80,6 @@ bool IsCalendarClassRegistered(std::string_view name) {
     return classes.find(name) != classes.end();
 }
 
-void SetGridTodaySource(GridTodaySource source) { todaySource = source; }
-
 bool MonthGrid::s_painting = false;
 
 // clang-format off
@@ -110,8 +106,8 @@ MonthGrid::MonthGrid() {
     RegisterCalendarClass(kCalendarClassName);
     m_gregorianMode = false;
     m_notifyTarget = nullptr;
-    const LunarDate today = todaySource != nullptr ? todaySource() : SystemToday();
-    SetDate(today.year, today.month, today.day, false);
+    const LunarDate today = Today();
+    SetDate(today.year, today.month, today.day, Notify::No);
     m_markedDate.Set(0, 0, 0, 0);
     m_tracking = false;
     m_hoverIndex = -1;
@@ -138,12 +134,13 @@ bool MonthGrid::Create(Rect& rect, wxWindow* parent, int childId) {
     return true;
 }
 
-bool MonthGrid::SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t day, bool notify) {
+bool MonthGrid::SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t day,
+                        Notify notify) {
     if (month < 1 || month > 12 || year > 2048 || CompareDates(year, month, day, 1901, 2, 19) < 0 ||
         day < 1 || day > GregorianMonthLength(year, month)) {
         return false;
     }
-    if (!notify && year == m_gregorianDate.year && month == m_gregorianDate.month &&
+    if (notify == Notify::No && year == m_gregorianDate.year && month == m_gregorianDate.month &&
         day == m_gregorianDate.day) {
         return true;
     }
@@ -155,13 +152,13 @@ bool MonthGrid::SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t d
     GregorianToLunar(year, month, day, lunarYear, lunarMonth, lunarDay, leap);
     m_lunarDate.Set(lunarYear, lunarMonth, lunarDay, leap);
     BuildCells();
-    if (notify) PostNotify(kCalendarDateChanged, 0);
+    if (notify == Notify::Yes) PostNotify(kCalendarDateChanged, 0);
     InvalidateWindow();
     return true;
 }
 
 bool MonthGrid::SetLunarDate(std::uint16_t year, std::uint16_t month, std::uint16_t day,
-                             std::uint8_t leap, bool notify) {
+                             std::uint8_t leap, Notify notify) {
     if (year < 1901 || year > 2049 || month < 1 || month > 12) return false;
     if (LeapMonthOf(year) != static_cast<std::int16_t>(month)) leap = 0;
     if (day < 1 || day > LunarDaysOfMonth(year, month, leap)) return false;
@@ -174,8 +171,8 @@ bool MonthGrid::SetLunarDate(std::uint16_t year, std::uint16_t month, std::uint1
     return SetDate(gregorianYear, gregorianMonth, gregorianDay, notify);
 }
 
-void MonthGrid::SetMode(bool gregorian) {
-    m_gregorianMode = gregorian;
+void MonthGrid::SetMode(GridMode mode) {
+    m_gregorianMode = mode == GridMode::Gregorian;
     BuildCells();
     InvalidateWindow();
 }
@@ -326,7 +323,7 @@ void MonthGrid::DrawHeader(wxDC* dc) {
     if (!CanDrawOn(dc)) return;
     BufferedDC out(dc);
     out.SetPen(m_lineColor, 1, kPenSolid);
-    out.SetBrush(m_barColor, kBrushSolid, 0);
+    out.SetBrush(m_barColor, kBrushSolid, kHatchHorizontal);
     out.Rectangle(m_originX, m_originY, m_originX + kColumns * m_cellWidth + 1,
                   m_originY + m_barHeight);
     out.SetDefaultFont();
@@ -347,7 +344,7 @@ void MonthGrid::DrawGrid(wxDC* dc) {
     const int y0 = m_originY + m_barHeight;
     const int w = m_cellWidth;
     const int h = m_cellHeight;
-    out.SetBrush(m_cellColor, kBrushSolid, 0);
+    out.SetBrush(m_cellColor, kBrushSolid, kHatchHorizontal);
     out.SetPen(m_lineColor, 1, kPenSolid);
     out.Rectangle(x0, y0, x0 + kColumns * w + 1, y0 + kRows * h + 1);
     for (int k = 0; k <= kRows; ++k) {  // y 20, 52, .., 212
@@ -358,7 +355,7 @@ void MonthGrid::DrawGrid(wxDC* dc) {
         out.MoveTo(x0 + k * w, y0);
         out.LineTo(x0 + k * w, y0 + kRows * h + 1);
     }
-    for (int i = 0; i < kCellCount; ++i) DrawCell(out.DrawingDc(), i, false);
+    for (int i = 0; i < kCellCount; ++i) DrawCell(out.DrawingDc(), i, CellLook::Normal);
     out.RemoveDC();
 }
 
@@ -367,7 +364,7 @@ void MonthGrid::DrawFooter(wxDC* dc) {
     BufferedDC out(dc);
     Rect rect = GetFooterRect();
     out.SetPen(m_lineColor, 1, kPenSolid);
-    out.SetBrush(m_barColor, kBrushSolid, 0);
+    out.SetBrush(m_barColor, kBrushSolid, kHatchHorizontal);
     out.Rectangle(rect);
     out.SetDefaultFont();
     out.SetTextColour(kWhite);
@@ -378,7 +375,7 @@ void MonthGrid::DrawFooter(wxDC* dc) {
     out.RemoveDC();
 }
 
-void MonthGrid::DrawCell(wxDC* dc, int index, bool hovered) {
+void MonthGrid::DrawCell(wxDC* dc, int index, CellLook look) {
     if (index < 0 || index >= kCellCount || !CanDrawOn(dc)) return;
     BufferedDC out(dc);
     const GridCell& cell = m_cells[index];
@@ -395,12 +392,12 @@ void MonthGrid::DrawCell(wxDC* dc, int index, bool hovered) {
     } else if (g.Equals(m_markedDate)) {
         fill = m_markedColor;
         nameColour = kMarkedLunarNameColour;
-    } else if (hovered) {
+    } else if (look == CellLook::Hovered) {
         fill = m_hoverColor;
         dayColour = kWhite;
         nameColour = kHoveredLunarNameColour;
     }
-    out.SetBrush(fill, kBrushSolid, 0);
+    out.SetBrush(fill, kBrushSolid, kHatchHorizontal);
     out.Rectangle(rect);
 
     // A cell without a date (a grid that has no current date) shows no texts.
@@ -431,7 +428,9 @@ void MonthGrid::PaintWindow(wxDC& dc) {
         dc.Blit(0, 0, width, height, &memory, 0, 0);
         memory.SelectObject(wxNullBitmap);
     }
-    if (m_hoverIndex >= 0 && m_hoverIndex < kCellCount) DrawCell(&dc, m_hoverIndex, true);
+    if (m_hoverIndex >= 0 && m_hoverIndex < kCellCount) {
+        DrawCell(&dc, m_hoverIndex, CellLook::Hovered);
+    }
 }
 
 void MonthGrid::SetHoverCell(int index) {
@@ -447,7 +446,7 @@ void MonthGrid::SetHoverCell(int index) {
 void MonthGrid::SetHoverCellOn(wxDC* dc, int index) {
     if (index != -1 && index == m_hoverIndex) return;
     if (index == -1) {
-        if (m_hoverIndex != -1) DrawCell(dc, m_hoverIndex, false);
+        if (m_hoverIndex != -1) DrawCell(dc, m_hoverIndex, CellLook::Normal);
         m_hoverText.clear();
         DrawFooter(dc);
         m_hoverIndex = -1;
@@ -455,14 +454,14 @@ void MonthGrid::SetHoverCellOn(wxDC* dc, int index) {
     }
     if (IsCellInMonth(index)) {
         const LunarDate& day = m_cells[index].gregorian;
-        DrawCell(dc, index, true);
+        DrawCell(dc, index, CellLook::Hovered);
         FormatCalendarText(day.year, day.month, day.day, DefaultCalendarFormat, m_hoverText);
         DrawFooter(dc);
         SendNotify(kCalendarHovered, DayNumber(day));
     } else {
         m_hoverText.clear();
     }
-    if (m_hoverIndex != -1) DrawCell(dc, m_hoverIndex, false);
+    if (m_hoverIndex != -1) DrawCell(dc, m_hoverIndex, CellLook::Normal);
     DrawFooter(dc);
     m_hoverIndex = index;
 }
@@ -485,7 +484,7 @@ void MonthGrid::LeftButtonUp(int x, int y) {
     const int index = HitTest(x, y);
     if (index == -1 || !IsCellInMonth(index)) return;
     const LunarDate day = m_cells[index].gregorian;
-    SetDate(day.year, day.month, day.day, true);
+    SetDate(day.year, day.month, day.day, Notify::Yes);
     PostNotify(kCalendarClicked, 0);
 }
 

@@ -45,8 +45,8 @@ namespace lunar {
 // Code 1: a left-button release on an in-month day; the grid has already moved to that day (and
 // posted code 3 before code 1 when it took the date). Code 2: the mouse moved onto an in-month
 // day. Code 3: the grid's date was set with notification. Code 4: a right-button release on an
-// in-month day. Codes 1 and 3 carry no date: the target reads the grid's m_gregorianDate and
-// m_lunarDate when it handles them (two changes before it runs give two code-3 calls that both
+// in-month day. Codes 1 and 3 carry no date: the target reads the grid's CurrentGregorianDate and
+// CurrentLunarDate when it handles them (two changes before it runs give two code-3 calls that both
 // see the later date). The day number is the whole DATE of the day, the days since 1899-12-30
 // (1901-02-19 gives 416); platform::DATE(value) turns it back into a date.
 // ---------------------------------------------------------------------------------------------
@@ -101,11 +101,6 @@ public:
 bool RegisterCalendarClass(std::string_view name);
 bool IsCalendarClassRegistered(std::string_view name);
 
-// The local date a new grid starts on. Tests install a fixed source so that nothing depends on
-// the real date; nullptr restores the system's local date.
-using GridTodaySource = LunarDate (*)();
-void SetGridTodaySource(GridTodaySource source);
-
 // The weekday names of the header, Monday first, GBK, 6 bytes each.
 inline constexpr std::array<std::string_view, 7> WeekdayHeaderNames = {
     "\xd0\xc7\xc6\xda\xd2\xbb",  // 星期一
@@ -118,9 +113,17 @@ inline constexpr std::array<std::string_view, 7> WeekdayHeaderNames = {
 };
 static_assert(WeekdayHeaderNames.size() == 7);
 
+// Whether a date change tells the notify target (code 3).
+enum class Notify : bool { No, Yes };
+// What the grid displays: the lunar month of its date, or the Gregorian month.
+enum class GridMode : bool { Lunar, Gregorian };
+// How a cell is drawn when it is neither outside the month nor marked.
+enum class CellLook : bool { Normal, Hovered };
+
 class MonthGrid : public wxWindow {
 public:
-    // Today's date in lunar mode, no notify target, nothing marked or hovered, no window.
+    // Today's date (the date of the program's local clock) in lunar mode, no notify target,
+    // nothing marked or hovered, no window.
     MonthGrid();
     ~MonthGrid() override;
 
@@ -132,18 +135,17 @@ public:
 
     // Moves the grid to a Gregorian date. Refuses (false, nothing changes, nothing is posted or
     // repainted) month 0 or above 12, a year above 2048, a date before 1901-02-19 and a day outside
-    // the month. Without notify, the date already shown returns true and does nothing. Otherwise
-    // sets both current dates, rebuilds the cells, posts code 3 when notify is set, repaints the
+    // the month. With Notify::No, the date already shown returns true and does nothing. Otherwise
+    // sets both current dates, rebuilds the cells, posts code 3 with Notify::Yes, repaints the
     // window, and returns true. The marked date and the hover stay.
-    bool SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t day, bool notify);
+    bool SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t day, Notify notify);
     // Moves the grid to a lunar date: refuses a year outside 1901..2049, a month outside 1..12, a
     // day outside the (leap) month and every date the conversion cannot reach (lunar 1901-02-19 ..
     // lunar 2048-11-27 is the span); a leap flag the month does not have is dropped. Then SetDate.
     bool SetLunarDate(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint8_t leap,
-                      bool notify);
-    // Gregorian month grid (true) or lunar month grid (false); rebuilds and repaints, also when the
-    // mode stays.
-    void SetMode(bool gregorian);
+                      Notify notify);
+    // Gregorian or lunar month grid; rebuilds and repaints, also when the mode stays.
+    void SetMode(GridMode mode);
     // A null target is ignored: once set, the target cannot be cleared.
     void SetNotifyTarget(CalendarNotifyTarget* target);
 
@@ -171,7 +173,7 @@ public:
     void DrawHeader(wxDC* dc);
     void DrawGrid(wxDC* dc);  // grid area, lines and all 42 cells, none as hovered
     void DrawFooter(wxDC* dc);
-    void DrawCell(wxDC* dc, int index, bool hovered);  // index 0..41
+    void DrawCell(wxDC* dc, int index, CellLook look);  // index 0..41
     // A full paint onto dc: the header, grid and footer composed off screen and copied in one
     // step, then the hovered cell (if any) drawn directly on dc.
     void PaintWindow(wxDC& dc);
@@ -200,7 +202,31 @@ public:
     // True only while a full paint of any grid of the process is under way.
     static bool s_painting;
 
-    // State, public as the host dialog and the unit read and write it directly.
+    // The current date as a Gregorian date (leap flag 0) and as a lunar date; both cleared while
+    // the grid has no date.
+    const LunarDate& CurrentGregorianDate() const { return m_gregorianDate; }
+    const LunarDate& CurrentLunarDate() const { return m_lunarDate; }
+    // The day drawn as marked: its owners set it (the host dialog on creation, the unit on each
+    // date change); the grid never moves it.
+    const LunarDate& MarkedDate() const { return m_markedDate; }
+    void SetMarkedDate(const LunarDate& date) { m_markedDate.Assign(date); }
+    // True while a mouse-leave notification is expected; a new window's owner clears it.
+    bool IsTracking() const { return m_tracking; }
+    void StopTracking() { m_tracking = false; }
+    bool IsGregorianMode() const { return m_gregorianMode; }
+    // Displayed day index (0..41), row-major from the Monday of the first row.
+    const GridCell& Cell(int index) const { return m_cells.at(static_cast<std::size_t>(index)); }
+    const std::string& TermText() const { return m_termText; }    // GBK
+    const std::string& HoverText() const { return m_hoverText; }  // GBK
+    int HoverIndex() const { return m_hoverIndex; }               // 0..41, -1 for none
+    CalendarNotifyTarget* NotifyTarget() const { return m_notifyTarget; }
+    platform::Colour CellColour() const { return m_cellColor; }
+    platform::Colour LineColour() const { return m_lineColor; }
+    platform::Colour BarColour() const { return m_barColor; }
+    platform::Colour MarkedColour() const { return m_markedColor; }
+
+private:
+    // State, in the order the design gives it.
     LunarDate m_lunarDate;      // current date as a lunar date
     LunarDate m_gregorianDate;  // current Gregorian date, leap flag 0
     LunarDate m_markedDate;     // drawn in m_markedColor; set by the owners, never by the grid
@@ -222,7 +248,6 @@ public:
     int m_originY = 0;      // top margin; the window is this much taller at top and bottom
     int m_hoverIndex = -1;  // 0..41, -1 for none
 
-private:
     bool CanNotify() const;
     void PostNotify(int code, std::int32_t value);
     void SendNotify(int code, std::int32_t value);

@@ -12,9 +12,7 @@ class SelectorList : public wxChoice {
 public:
     using wxChoice::wxChoice;
 
-    // Replaces all items by `items`, with no item selected and no change event. On GTK the items
-    // go into a new model that the list takes whole, so the list and its menu are rebuilt once
-    // instead of once per item.
+    // Replaces all items by `items`, with no item selected and no change event.
     void ReplaceItems(const std::vector<wxString>& items);
 
     // True while the list's drop-down menu is open. On GTK the menu is a window of its own that

@@ -1,31 +1,11 @@
 #include "lunar/unit/calendar_unit_data.h"
 
+#include "platform/local_clock.h"
+
 #include <cstring>
-#include <ctime>
 #include <span>
 
 namespace lunar {
-
-namespace {
-
-platform::DATE SystemLocalDateTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return platform::MakeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                              local.tm_min, local.tm_sec)
-        .value_or(0.0);
-}
-
-LocalClock g_localClock = nullptr;
-
-}  // namespace
-
-void SetLocalClock(LocalClock clock) { g_localClock = clock; }
-
-platform::DATE CurrentLocalDateTime() {
-    return g_localClock != nullptr ? g_localClock() : SystemLocalDateTime();
-}
 
 int UnitDataBase::Serialize(UnitArchive& archive) {
     if (archive.IsLoading()) {
@@ -36,7 +16,7 @@ int UnitDataBase::Serialize(UnitArchive& archive) {
 
 void CalendarUnitData::SetDefaults() {
     m_version = 2;
-    m_date = CurrentLocalDateTime();
+    m_date = platform::CurrentLocalDateTime();
     m_formatText.clear();
     m_mode = 0;
     m_showSelectorBar = 1;

@@ -22,12 +22,6 @@
 
 namespace lunar {
 
-// The local date and time of "now", to the whole second. Tests install a fixed clock so that
-// nothing depends on the real date; passing nullptr restores the system clock.
-using LocalClock = platform::DATE (*)();
-void SetLocalClock(LocalClock clock);
-platform::DATE CurrentLocalDateTime();
-
 // The stored data that every support library's unit type shares the shape of.
 class UnitDataBase {
 public:

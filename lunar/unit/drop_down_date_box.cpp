@@ -9,6 +9,7 @@
 #include "lunar/unit/lunar_day_event.h"
 #include "lunar/unit/runtime_notify.h"
 #include "platform/gbk_text.h"
+#include "platform/gui/wx_values.h"
 
 namespace lunar {
 
@@ -24,7 +25,7 @@ enum Event : std::int32_t {
 constexpr int kTextIndent = 2;  // pixels between the box's left edge and its text
 
 platform::Colour SystemColour(wxSystemColour which) {
-    return FromWxColour(wxSystemSettings::GetColour(which));
+    return platform::FromWxColour(wxSystemSettings::GetColour(which));
 }
 
 }  // namespace
@@ -44,8 +45,8 @@ DropDownDateBox::DropDownDateBox() { m_popupDate.Clear(); }
 DropDownDateBox::~DropDownDateBox() {
     // A pop-up still open goes without telling this box, which is on its way out.
     if (CalendarHostDialog* popup = Popup()) {
-        popup->m_ownerBox = nullptr;
-        popup->ClosePopup(false);
+        popup->SetOwnerBox(nullptr);
+        popup->ClosePopup(DateOnClose::Keep);
     }
 }
 
@@ -90,15 +91,15 @@ void DropDownDateBox::OpenPopup() {
         return;
     }
     auto* popup = new CalendarHostDialog(this);
-    popup->m_ownerBox = this;
+    popup->SetOwnerBox(this);
     // The box's outer rectangle, its drawn border included: the toolkit's screen rectangle of a
     // bordered window starts inside the border.
     const wxPoint origin = GetParent()->ClientToScreen(GetPosition());
     const wxSize size = GetSize();
-    popup->m_anchorRect = Rect{origin.x, origin.y, origin.x + size.x, origin.y + size.y};
-    popup->m_grid.SetNotifyTarget(this);
+    popup->SetAnchorRect(Rect{origin.x, origin.y, origin.x + size.x, origin.y + size.y});
+    popup->Grid().SetNotifyTarget(this);
     if (m_popupDate.year != 0) {
-        popup->m_grid.SetDate(m_popupDate.year, m_popupDate.month, m_popupDate.day, false);
+        popup->Grid().SetDate(m_popupDate.year, m_popupDate.month, m_popupDate.day, Notify::No);
     }
     if (!popup->Create(kPopupTemplateName, this)) {
         if (wxFrame* holder = popup->PopupHolder()) {
@@ -121,7 +122,7 @@ void DropDownDateBox::OnCalendarNotify(int code, std::int32_t value) {
     case kCalendarClicked:
         RaiseUnitEvent(m_windowId, m_unitId, kEventClicked);
         if (CalendarHostDialog* popup = Popup()) {
-            popup->ClosePopup(false);  // the clicked date stays
+            popup->ClosePopup(DateOnClose::Keep);  // the clicked date stays
         }
         break;
     case kCalendarHovered:
@@ -130,7 +131,7 @@ void DropDownDateBox::OnCalendarNotify(int code, std::int32_t value) {
     case kCalendarDateChanged:
         RaiseUnitEvent(m_windowId, m_unitId, kEventDateChanged);
         if (CalendarHostDialog* popup = Popup()) {
-            m_popupDate = popup->m_grid.m_gregorianDate;
+            m_popupDate = popup->Grid().CurrentGregorianDate();
             popup->ReportToOwner();
         }
         break;
@@ -196,7 +197,7 @@ void DropDownDateBox::OnKillFocus(wxFocusEvent& event) { event.Skip(); }
 // The button toggles: a press while the pop-up is open closes it as a click outside does.
 void DropDownDateBox::OnDropButton(wxCommandEvent&) {
     if (CalendarHostDialog* popup = Popup()) {
-        popup->ClosePopup(true);
+        popup->ClosePopup(DateOnClose::Restore);
         return;
     }
     OpenPopup();

@@ -89,7 +89,7 @@ MonthCalendarUnit::~MonthCalendarUnit() {
 
 bool MonthCalendarUnit::Create(wxWindow* parent, std::uint32_t style, int controlId, int left,
                                int top, int /*width*/, int /*height*/) {
-    m_dialog.ShowSelectorBar(true);  // no dialog window yet: only the flag
+    m_dialog.ShowSelectorBar(SelectorBar::Shown);  // no dialog window yet: only the flag
     int width = 0;
     int height = 0;
     m_dialog.GetDialogSize(width, height);
@@ -101,8 +101,8 @@ bool MonthCalendarUnit::Create(wxWindow* parent, std::uint32_t style, int contro
     if ((style & rtabi::kUnitStyleDisabled) != 0) {
         Disable();
     }
-    m_dialog.m_anchorRect = Rect{};
-    m_dialog.m_childMode = true;
+    m_dialog.SetAnchorRect(Rect{});
+    m_dialog.UseChildMode();
     if (!m_dialog.Create(kChildTemplateName, this)) {
         return false;
     }
@@ -140,11 +140,11 @@ void MonthCalendarUnit::OnCalendarNotify(int code, std::int32_t value) {
     case kCalendarDateChanged:
         m_dialog.SyncSelectors();
         m_dialog.RefreshText();
-        m_dateText = m_dialog.m_currentText;
+        m_dateText = m_dialog.CurrentText();
         if (GetHandle() != nullptr) {
             SetLabel(wxString::FromUTF8(platform::GbkToUtf8(m_dateText)));
         }
-        m_dialog.m_grid.m_markedDate.Assign(m_dialog.m_grid.m_gregorianDate);
+        m_dialog.Grid().SetMarkedDate(m_dialog.Grid().CurrentGregorianDate());
         RaiseUnitEvent(m_windowId, m_unitId, kEventDateChanged);
         break;
     case kCalendarRightClicked:
@@ -156,8 +156,8 @@ void MonthCalendarUnit::OnCalendarNotify(int code, std::int32_t value) {
 }
 
 void MonthCalendarUnit::ReadProperty(std::int32_t index, rtabi::PropertyValueCell& cell) {
-    const LunarDate g = m_dialog.m_grid.m_gregorianDate;
-    const LunarDate l = m_dialog.m_grid.m_lunarDate;
+    const LunarDate g = m_dialog.Grid().CurrentGregorianDate();
+    const LunarDate l = m_dialog.Grid().CurrentLunarDate();
     char name[kLunarNameBufferSize] = {};
     switch (index) {
     case kDate:
@@ -225,7 +225,7 @@ void MonthCalendarUnit::ReadProperty(std::int32_t index, rtabi::PropertyValueCel
 }
 
 void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyValueCell& cell) {
-    MonthGrid& grid = m_dialog.m_grid;
+    MonthGrid& grid = m_dialog.Grid();
     switch (index) {
     case kDate: {
         const auto parts = platform::SplitDate(cell.date);
@@ -234,7 +234,7 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
         }
         grid.SetDate(static_cast<std::uint16_t>(parts->year),
                      static_cast<std::uint16_t>(parts->month),
-                     static_cast<std::uint16_t>(parts->day), true);
+                     static_cast<std::uint16_t>(parts->day), Notify::Yes);
         m_data.m_date = cell.date;  // with its time of day, whether or not the grid took it
         return;
     }
@@ -242,7 +242,7 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
     case kLunarMonth:
     case kLunarDay:
     case kLeapMonth: {
-        LunarDate lunar = grid.m_lunarDate;
+        LunarDate lunar = grid.CurrentLunarDate();
         const auto value = LowWord(cell);
         if (index == kLunarYear) {
             lunar.year = static_cast<std::uint16_t>(value);
@@ -253,29 +253,30 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
         } else {
             lunar.leap = value == 1 ? 1 : 0;
         }
-        grid.SetLunarDate(lunar.year, lunar.month, lunar.day, lunar.leap, true);
+        grid.SetLunarDate(lunar.year, lunar.month, lunar.day, lunar.leap, Notify::Yes);
         // The stored date follows the grid, moved or not, at the day's start.
-        const LunarDate g = grid.m_gregorianDate;
+        const LunarDate g = grid.CurrentGregorianDate();
         m_data.m_date = platform::MakeDate(g.year, g.month, g.day).value_or(m_data.m_date);
         return;
     }
     case kGridMode: {
         const auto value = LowWord(cell);
         m_data.m_mode = value;
-        grid.SetMode(value == 1);
-        m_dialog.m_gregorianSelector = value == 1;
+        grid.SetMode(value == 1 ? GridMode::Gregorian : GridMode::Lunar);
+        m_dialog.SetSelectorMode(value == 1 ? GridMode::Gregorian : GridMode::Lunar);
         m_dialog.FillSelectors();
         m_dialog.SyncSelectors();
         return;
     }
     case kFormatText:
         m_data.m_formatText = cell.text != nullptr ? cell.text : "";
-        m_dialog.m_formatText = m_data.m_formatText;
+        m_dialog.SetFormatText(m_data.m_formatText);
         m_dialog.RefreshText();
         return;
     case kSelectorBarShown:
         m_data.m_showSelectorBar = LowWord(cell);
-        m_dialog.ShowSelectorBar(m_data.m_showSelectorBar != 0);
+        m_dialog.ShowSelectorBar(m_data.m_showSelectorBar != 0 ? SelectorBar::Shown
+                                                               : SelectorBar::Hidden);
         FitToDialog();
         return;
     default:
@@ -303,20 +304,21 @@ wxWindow* CreateMonthCalendarUnit(const std::uint8_t* data, std::int32_t length,
     unit->MarkCreated();
 
     CalendarHostDialog& dialog = unit->m_dialog;
-    dialog.m_grid.SetNotifyTarget(unit);
+    dialog.Grid().SetNotifyTarget(unit);
     // A stored date the grid refuses leaves it on the local date of its construction.
     if (const auto parts = platform::SplitDate(unit->m_data.m_date)) {
-        dialog.m_grid.SetDate(static_cast<std::uint16_t>(parts->year),
+        dialog.Grid().SetDate(static_cast<std::uint16_t>(parts->year),
                               static_cast<std::uint16_t>(parts->month),
-                              static_cast<std::uint16_t>(parts->day), true);
+                              static_cast<std::uint16_t>(parts->day), Notify::Yes);
     }
-    dialog.m_grid.SetMode(unit->m_data.m_mode == 1);
-    dialog.m_gregorianSelector = unit->m_data.m_mode == 1;
+    dialog.Grid().SetMode(unit->m_data.m_mode == 1 ? GridMode::Gregorian : GridMode::Lunar);
+    dialog.SetSelectorMode(unit->m_data.m_mode == 1 ? GridMode::Gregorian : GridMode::Lunar);
     dialog.FillSelectors();
     dialog.SyncSelectors();
-    dialog.ShowSelectorBar(unit->m_data.m_showSelectorBar != 0);
+    dialog.ShowSelectorBar(unit->m_data.m_showSelectorBar != 0 ? SelectorBar::Shown
+                                                              : SelectorBar::Hidden);
     unit->FitToDialog();
-    dialog.m_formatText = unit->m_data.m_formatText;
+    dialog.SetFormatText(unit->m_data.m_formatText);
     dialog.RefreshText();
     return unit;
 }

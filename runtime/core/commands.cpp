@@ -4,10 +4,10 @@
 #include <array>
 #include <bit>
 #include <charconv>
-#include <ctime>
 #include <string>
 #include <utility>
 
+#include "platform/local_clock.h"
 #include "runtime/core/libraries.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/texts.h"
@@ -15,21 +15,6 @@
 
 namespace runtime {
 namespace {
-
-ClockSource& Clock() {
-    static ClockSource clock;
-    return clock;
-}
-
-// The system's local time, read to the second.
-platform::DATE SystemLocalTime() {
-    const std::time_t now = std::time(nullptr);
-    std::tm local{};
-    localtime_r(&now, &local);
-    return platform::MakeDate(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
-                              local.tm_min, std::min(local.tm_sec, 59))
-        .value_or(0.0);
-}
 
 const rtabi::TypedValue& Argument(const char* command, std::int32_t count,
                                   const rtabi::TypedValue* args, std::int32_t index) {
@@ -68,28 +53,14 @@ char* DecimalText(Number number) {
 
 }  // namespace
 
-void SetClockSource(ClockSource clock) { Clock() = std::move(clock); }
-
-platform::DATE CurrentLocalDateTime() {
-    const platform::DATE now = Clock() ? Clock()() : SystemLocalTime();
-    // SplitDate rounds to the nearest second; the DATE made from its parts has no fraction of one.
-    const auto parts = platform::SplitDate(now);
-    if (!parts) {
-        return now;
-    }
-    return platform::MakeDate(parts->year, parts->month, parts->day, parts->hour, parts->minute,
-                              parts->second)
-        .value_or(now);
-}
-
 void CurrentDateTime(rtabi::TypedValue* result, std::int32_t, rtabi::TypedValue*) {
-    *result = DateValue(CurrentLocalDateTime());
+    *result = DateValue(platform::CurrentLocalDateTime());
 }
 
 void DayOfWeek(rtabi::TypedValue* result, std::int32_t count, rtabi::TypedValue* args) {
     const platform::DateTimeParts parts = DateArgument("DayOfWeek", count, args);
     const platform::DATE day = platform::MakeDate(parts.year, parts.month, parts.day).value_or(0.0);
-    *result = IntValue(platform::DayOfWeekOf(day).value_or(0));
+    *result = IntValue(platform::SundayFirstWeekdayOf(day).value_or(0));
 }
 
 void ToText(rtabi::TypedValue* result, std::int32_t count, rtabi::TypedValue* args) {

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
 #include "abi/values.h"
 #include "platform/ole_date.h"
@@ -26,7 +25,8 @@ inline constexpr std::int32_t kWindowHandleOf = 10;
 // Application-interface library.
 inline constexpr std::int32_t kSetWindowTransparency = 0;
 
-// No arguments: the current local date and time as a DATE, to the whole second.
+// No arguments: the current local date and time as a DATE, to the whole second, from the
+// program's local clock.
 void CurrentDateTime(rtabi::TypedValue* result, std::int32_t count, rtabi::TypedValue* args);
 // One date-time: int 1 (Sunday) .. 7 (Saturday).
 void DayOfWeek(rtabi::TypedValue* result, std::int32_t count, rtabi::TypedValue* args);
@@ -44,14 +44,6 @@ void MinuteOf(rtabi::TypedValue* result, std::int32_t count, rtabi::TypedValue* 
 void SecondOf(rtabi::TypedValue* result, std::int32_t count, rtabi::TypedValue* args);
 // A missing argument, an argument of the wrong type or a date-time outside 100..9999 is a
 // runtime error.
-
-// Where CurrentDateTime reads the time. The default reads the system's local time; tests put a
-// fixed or stepping clock in its place. An empty function restores the default.
-using ClockSource = std::function<platform::DATE()>;
-void SetClockSource(ClockSource clock);
-
-// The local time now, from the clock source, to the whole second.
-platform::DATE CurrentLocalDateTime();
 
 // Registers core commands 1..9 (done by RuntimeInit; repeated calls change nothing).
 void RegisterCoreCommands();

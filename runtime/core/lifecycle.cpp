@@ -1,5 +1,6 @@
 #include "runtime/core/lifecycle.h"
 
+#include "platform/local_clock.h"
 #include "runtime/core/cleanup.h"
 #include "runtime/core/commands.h"
 #include "runtime/core/libraries.h"
@@ -72,7 +73,7 @@ void ResetRuntimeState() {
     ForgetCleanups();
     ForgetLibraries();
     ForgetUnitTypes();
-    SetClockSource({});
+    platform::SetLocalClock({});
     Hooks() = {};
     g_initialised = false;
 }

@@ -5,8 +5,8 @@
 #include <wx/settings.h>
 
 #include "platform/gui/default_gui_font.h"
+#include "platform/gui/wx_values.h"
 #include "runtime/units/builtin_unit.h"
-#include "runtime/units/display_values.h"
 #include "runtime/core/events.h"
 #include "runtime/units/log_font.h"
 #include "runtime/picture/picture.h"
@@ -92,7 +92,7 @@ private:
     {
         ButtonLook look = m_window->Look();
         const auto colour = [&](OwnPropertyIndex i) {
-            return ToWxColour(static_cast<platform::Colour>(m_store.Int(i)));
+            return platform::ToWxColour(static_cast<platform::Colour>(m_store.Int(i)));
         };
         // The state of a text or background colour: 0 normal, 1 hover, 2 pressed.
         const auto state = [&](OwnPropertyIndex normal) {
@@ -105,10 +105,10 @@ private:
         case kButtonPicturePressed: look.pictures[2] = BitmapOf(m_store.Bytes(index)); break;
         case kButtonFont: {
             const auto font = ParseLogFont(m_store.Bytes(kButtonFont));
-            look.font = font ? FontFromLogFont(*font) : platform::DefaultGuiFont();
+            look.font = font ? platform::FontFromRecord(*font) : platform::DefaultGuiFont();
             break;
         }
-        case kButtonCaption: look.caption = ToWxString(m_store.Text(kButtonCaption)); break;
+        case kButtonCaption: look.caption = platform::ToWxString(m_store.Text(kButtonCaption)); break;
         case kButtonTextNormal:
         case kButtonTextHover:
         case kButtonTextPressed:
@@ -124,7 +124,7 @@ private:
             if (tip.empty())
                 m_window->UnsetToolTip();
             else
-                m_window->SetToolTip(ToWxString(tip));
+                m_window->SetToolTip(platform::ToWxString(tip));
             return;
         }
         default: return;  // stored only

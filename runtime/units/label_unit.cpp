@@ -7,8 +7,8 @@
 #include <array>
 
 #include "platform/gui/default_gui_font.h"
+#include "platform/gui/wx_values.h"
 #include "runtime/units/builtin_unit.h"
-#include "runtime/units/display_values.h"
 #include "runtime/units/log_font.h"
 #include "runtime/units/window_unit.h"
 
@@ -69,17 +69,17 @@ private:
     {
         LabelLook look = m_window->Look();
         switch (index) {
-        case kLabelCaption: look.caption = ToWxString(m_store.Text(kLabelCaption)); break;
+        case kLabelCaption: look.caption = platform::ToWxString(m_store.Text(kLabelCaption)); break;
         case kLabelFont: {
             const auto font = ParseLogFont(m_store.Bytes(kLabelFont));
-            look.font = font ? FontFromLogFont(*font) : platform::DefaultGuiFont();
+            look.font = font ? platform::FontFromRecord(*font) : platform::DefaultGuiFont();
             break;
         }
         case kLabelTextColour:
-            look.textColour = ToWxColour(static_cast<platform::Colour>(m_store.Int(kLabelTextColour)));
+            look.textColour = platform::ToWxColour(static_cast<platform::Colour>(m_store.Int(kLabelTextColour)));
             break;
         case kLabelBackColour:
-            look.backColour = ToWxColour(static_cast<platform::Colour>(m_store.Int(kLabelBackColour)));
+            look.backColour = platform::ToWxColour(static_cast<platform::Colour>(m_store.Int(kLabelBackColour)));
             break;
         case kLabelHorizontalAlignment: look.horizontal = m_store.Int(kLabelHorizontalAlignment); break;
         case kLabelWordWrap: look.wordWrap = m_store.Bool(kLabelWordWrap); break;

@@ -1,12 +1,5 @@
 #include "runtime/units/log_font.h"
 
-#include <wx/font.h>
-
-#include <cstdlib>
-#include <string>
-
-#include "platform/gbk_text.h"
-
 namespace runtime {
 namespace {
 
@@ -15,18 +8,6 @@ std::int32_t Read32(std::span<const std::uint8_t> bytes, std::size_t at)
     return static_cast<std::int32_t>(std::uint32_t{bytes[at]} | (std::uint32_t{bytes[at + 1]} << 8) |
                                      (std::uint32_t{bytes[at + 2]} << 16) |
                                      (std::uint32_t{bytes[at + 3]} << 24));
-}
-
-wxFontFamily FamilyOf(std::uint8_t pitchAndFamily)
-{
-    switch (pitchAndFamily >> 4) {
-    case 1: return wxFONTFAMILY_ROMAN;
-    case 2: return wxFONTFAMILY_SWISS;
-    case 3: return wxFONTFAMILY_MODERN;
-    case 4: return wxFONTFAMILY_SCRIPT;
-    case 5: return wxFONTFAMILY_DECORATIVE;
-    default: return wxFONTFAMILY_DEFAULT;
-    }
 }
 
 }  // namespace
@@ -53,21 +34,6 @@ std::optional<LogFont> ParseLogFont(std::span<const std::uint8_t> bytes)
         font.faceName[i] = static_cast<char>(bytes[28 + i]);
     font.faceName.back() = '\0';
     return font;
-}
-
-wxFont FontFromLogFont(const LogFont& font)
-{
-    const std::string face = platform::GbkToUtf8(std::string(font.faceName.data()));
-    const int pixels = std::abs(font.height);
-    wxFontInfo info = pixels > 0 ? wxFontInfo(wxSize(0, pixels)) : wxFontInfo();
-    info.Family(FamilyOf(font.pitchAndFamily))
-        .FaceName(wxString::FromUTF8(face))
-        .Italic(font.italic != 0)
-        .Underlined(font.underline != 0)
-        .Strikethrough(font.strikeOut != 0);
-    wxFont result(info);
-    result.SetNumericWeight(font.weight > 0 ? font.weight : 400);
-    return result;
 }
 
 }  // namespace runtime

@@ -11,37 +11,15 @@
 #include <span>
 #include <string_view>
 
-class wxFont;
+#include "platform/font_record.h"
 
 namespace runtime {
 
 inline constexpr std::size_t kLogFontSize = 60;
-inline constexpr std::size_t kLogFontFaceSize = 32;
+inline constexpr std::size_t kLogFontFaceSize = platform::kFontFaceSize;
 
-struct LogFont {
-    std::int32_t height = 0;  // < 0: character height in pixels; > 0: cell height; 0: default
-    std::int32_t width = 0;
-    std::int32_t escapement = 0;
-    std::int32_t orientation = 0;
-    std::int32_t weight = 400;  // 100..900; 400 normal, 700 bold; 0 counts as 400
-    std::uint8_t italic = 0;
-    std::uint8_t underline = 0;
-    std::uint8_t strikeOut = 0;
-    std::uint8_t charSet = 0;
-    std::uint8_t outPrecision = 3;
-    std::uint8_t clipPrecision = 2;
-    std::uint8_t quality = 1;
-    std::uint8_t pitchAndFamily = 34;  // pitch in bits 0..1, family in bits 4..7
-    std::array<char, kLogFontFaceSize> faceName{};  // GBK, NUL-terminated
-
-    constexpr LogFont& Face(std::string_view gbk)
-    {
-        faceName = {};
-        for (std::size_t i = 0; i < gbk.size() && i + 1 < faceName.size(); ++i)
-            faceName[i] = gbk[i];
-        return *this;
-    }
-};
+// A window template's font record; its defaults are those of a new font in the window designer.
+using LogFont = platform::FontRecord;
 
 // A byte-data block {int32 1, int32 60, the record}, as a window template holds a font value.
 struct LogFontBlock {
@@ -72,11 +50,5 @@ constexpr LogFontBlock MakeLogFontBlock(const LogFont& font)
 
 // The record in `bytes` (the 60 bytes, without the byte-data header); nullopt when shorter.
 std::optional<LogFont> ParseLogFont(std::span<const std::uint8_t> bytes);
-
-// The font the record describes: the face converted from GBK (the system's aliases find it), the
-// pixel height (a positive cell height is taken as the character height too), weight, italic,
-// underline and strike-out. Escapement, orientation, width, character set and the precision and
-// quality fields have no effect here.
-wxFont FontFromLogFont(const LogFont& font);
 
 }  // namespace runtime

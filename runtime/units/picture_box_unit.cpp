@@ -11,9 +11,9 @@
 #include <array>
 #include <cstring>
 
+#include "platform/gui/wx_values.h"
 #include "runtime/x11/native_frames.h"
 #include "runtime/units/builtin_unit.h"
-#include "runtime/units/display_values.h"
 #include "runtime/units/window_unit.h"
 
 namespace runtime {
@@ -57,7 +57,7 @@ private:
     {
         switch (index) {
         case kPictureBoxBackColour:
-            m_window->SetBackColour(ToWxColour(static_cast<platform::Colour>(m_store.Int(kPictureBoxBackColour))));
+            m_window->SetBackColour(platform::ToWxColour(static_cast<platform::Colour>(m_store.Int(kPictureBoxBackColour))));
             break;
         case kPictureBoxPicture:
         case kPictureBoxDisplayMode:

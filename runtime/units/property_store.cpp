@@ -5,7 +5,7 @@
 #include "runtime/core/texts.h"
 #include "runtime/core/unit_type.h"
 #include "runtime/core/read_only_data.h"
-#include "runtime/units/display_values.h"
+#include "runtime/units/property_cells.h"
 
 namespace runtime {
 

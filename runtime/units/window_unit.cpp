@@ -9,8 +9,8 @@
 #include <array>
 #include <cmath>
 
+#include "platform/gui/wx_values.h"
 #include "runtime/units/builtin_unit.h"
-#include "runtime/units/display_values.h"
 #include "runtime/units/window_placement.h"
 #include "runtime/x11/early_realize.h"
 #include "runtime/x11/pager_hint.h"
@@ -53,7 +53,7 @@ public:
         : BuiltinUnit(kWindowProperties),
           m_frame(new TemplateFrame(windowId, owner, {row.left, row.top}, {row.width, row.height}))
     {
-        m_frame->SetTitle(ToWxString(row.name));
+        m_frame->SetTitle(platform::ToWxString(row.name));
         // The defaults of a new window before its row's values arrive.
         m_store.SetInt(kWindowBackColour, static_cast<std::int32_t>(platform::kDefaultColour));
         m_store.SetInt(kWindowShownInTaskbar, 1);
@@ -82,13 +82,13 @@ private:
     void Apply(OwnPropertyIndex index) override
     {
         switch (index) {
-        case kWindowTitle: m_frame->SetTitle(ToWxString(m_store.Text(kWindowTitle))); break;
+        case kWindowTitle: m_frame->SetTitle(platform::ToWxString(m_store.Text(kWindowTitle))); break;
         case kWindowBorderStyle:
             m_frame->SetFrameWidth(FrameWidthOfBorderStyle(m_store.Int(kWindowBorderStyle)));
             break;
         case kWindowBackColour:
             m_frame->Client().SetBackColour(
-                ToWxColour(static_cast<platform::Colour>(m_store.Int(kWindowBackColour))));
+                platform::ToWxColour(static_cast<platform::Colour>(m_store.Int(kWindowBackColour))));
             break;
         case kWindowBackPicture:
         case kWindowBackPictureMode:

@@ -82,7 +82,7 @@ TEST(OleDate, SplitRefusesValuesOutsideTheSpan) {
     EXPECT_TRUE(SplitDate(kMinDate).has_value());
     EXPECT_FALSE(SplitDate(kMaxDate + 1.0 / 86400.0).has_value());
     EXPECT_FALSE(SplitDate(std::nan("")).has_value());
-    EXPECT_FALSE(DayOfWeekOf(kMaxDate + 1.0).has_value());
+    EXPECT_FALSE(SundayFirstWeekdayOf(kMaxDate + 1.0).has_value());
 }
 
 TEST(OleDate, WholeDaysTruncatesTowardZero) {
@@ -93,7 +93,7 @@ TEST(OleDate, WholeDaysTruncatesTowardZero) {
     EXPECT_EQ(WholeDays(std::nan("")), 0);
 }
 
-TEST(OleDate, DayOfWeekCountsFromSunday) {
+TEST(OleDate, SundayFirstWeekdayCountsFromSunday) {
     struct Row {
         int year, month, day, weekday;
     };
@@ -107,7 +107,8 @@ TEST(OleDate, DayOfWeekCountsFromSunday) {
     }};
     for (const Row& row : kRows) {
         SCOPED_TRACE(testing::Message() << row.year << "-" << row.month << "-" << row.day);
-        EXPECT_EQ(DayOfWeekOf(*MakeDate(row.year, row.month, row.day, 13, 0, 0)), row.weekday);
+        EXPECT_EQ(SundayFirstWeekdayOf(*MakeDate(row.year, row.month, row.day, 13, 0, 0)),
+                  row.weekday);
     }
 }
 

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/ole_date.h"
+#include "platform/local_clock.h"
 #include "runtime/core/commands.h"
 #include "runtime/core/heap.h"
 #include "runtime/core/libraries.h"
@@ -89,7 +90,7 @@ TEST_F(CoreCommands, CurrentDateTimeComesFromTheClockToTheWholeSecond) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.offsetSeconds);
-        runtime::SetClockSource([&] { return tick + row.offsetSeconds / 86400.0; });
+        platform::SetLocalClock([&] { return tick + row.offsetSeconds / 86400.0; });
         const rtabi::TypedValue now = Call(runtime::kCurrentDateTime);
         EXPECT_EQ(now.type, rtabi::kValueDateTime);
         EXPECT_NEAR(runtime::DateOf(now), row.expected, 1e-9);

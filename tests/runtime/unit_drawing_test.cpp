@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/gbk_text.h"
+#include "platform/gui/wx_values.h"
 #include "runtime/units/image_button_unit.h"
 #include "runtime/units/label_unit.h"
 #include "runtime/units/log_font.h"
@@ -88,7 +89,7 @@ LabelLook LookOf(const char* caption, int horizontal, int vertical, bool wrap)
 {
     LabelLook look;
     look.caption = wxString::FromUTF8(caption);
-    look.font = FontFromLogFont(LogFont{.height = -20}.Face("WenQuanYi Micro Hei"));
+    look.font = platform::FontFromRecord(LogFont{.height = -20}.Face("WenQuanYi Micro Hei"));
     look.textColour = *wxBLACK;
     look.backColour = kFace;
     look.horizontal = horizontal;
@@ -155,7 +156,7 @@ TEST_F(UnitDrawing, LabelDrawsEachLookAsAFreshLabelWouldAfterAnyLookBefore)
     // One label goes through the looks in turn, each drawn after the one before; every drawing
     // must equal that of a new label given only that look, at the same size.
     const auto bigger = [](LabelLook look) {
-        look.font = FontFromLogFont(LogFont{.height = -30}.Face("WenQuanYi Micro Hei"));
+        look.font = platform::FontFromRecord(LogFont{.height = -30}.Face("WenQuanYi Micro Hei"));
         return look;
     };
     const struct {
@@ -443,7 +444,7 @@ TEST(LogFontRecord, RoundTripsAndMakesTheFontItDescribes)
     EXPECT_EQ(std::string(parsed->faceName.data()), face);
     EXPECT_FALSE(ParseLogFont(bytes.first(59)));
 
-    const wxFont font = FontFromLogFont(*parsed);
+    const wxFont font = platform::FontFromRecord(*parsed);
     EXPECT_EQ(font.GetFaceName(), wxString::FromUTF8("微软雅黑"));
     EXPECT_EQ(font.GetNumericWeight(), 700);
     EXPECT_EQ(font.GetStyle(), wxFONTSTYLE_ITALIC);

@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "lunar/unit/calendar_unit_data.h"
+#include "platform/local_clock.h"
 #include "platform/ole_date.h"
 #include "runtime/app/application.h"
 #include "runtime/core/commands.h"
@@ -145,8 +146,7 @@ protected:
     static void SetUpTestSuite() {
         runtime::InstallGuiRuntime();
         runtime::SetProgram(DeskClockProgram());
-        runtime::SetClockSource([] { return kMoment; });
-        lunar::SetLocalClock([] { return kMoment; });
+        platform::SetLocalClock([] { return kMoment; });
         runtime::RuntimeInit();
         runtime::LoadStartWindow(kStartWindow);
         // The clock's one-second tick would rewrite the labels between a write and its read-back

@@ -15,6 +15,7 @@
 #include <memory>
 
 #include "lunar/unit/calendar_unit_data.h"
+#include "platform/local_clock.h"
 #include "platform/ole_date.h"
 #include "runtime/app/application.h"
 #include "runtime/core/commands.h"
@@ -64,8 +65,7 @@ protected:
     static void SetUpTestSuite() {
         runtime::InstallGuiRuntime();
         runtime::SetProgram(widget::DeskClockProgram());
-        runtime::SetClockSource([] { return g_now; });
-        lunar::SetLocalClock([] { return kStartMoment; });
+        platform::SetLocalClock([] { return g_now; });
         runtime::RuntimeInit();
         runtime::LoadStartWindow(widget::kStartWindow);
         LetThePaintsHappen();

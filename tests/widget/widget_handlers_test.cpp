@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "lunar/unit/calendar_unit_data.h"
+#include "platform/local_clock.h"
 #include "platform/gbk_text.h"
 #include "platform/ole_date.h"
 #include "runtime/app/application.h"
@@ -105,8 +106,7 @@ protected:
 
         runtime::InstallGuiRuntime();
         runtime::SetProgram(program);
-        runtime::SetClockSource([] { return g_now; });
-        lunar::SetLocalClock([] { return kStartMoment; });
+        platform::SetLocalClock([] { return g_now; });
         runtime::RuntimeInit();
         runtime::LoadStartWindow(widget::kStartWindow);
         // What OnStartWindowCreated left, before any test changes it.

@@ -85,7 +85,7 @@ TEST(BufferedDC, AttachGivesTheDefaultsAndReleasePutsTheTargetBack) {
         EXPECT_EQ(target.dc.GetFont().GetPixelSize().GetHeight(), 12);
 
         out.SetPen(0x000000FF, 2, kPenSolid);
-        out.SetBrush(0x0000FF00, kBrushSolid, 0);
+        out.SetBrush(0x0000FF00, kBrushSolid, kHatchHorizontal);
         out.SetTextColour(0x00FF0000);
         out.FillSolidRect(Rect{0, 0, 5, 5}, 0x00123456);
         out.RemoveDC();
@@ -107,19 +107,19 @@ TEST(BufferedDC, MinusOneKeepsTheCurrentWidthStyleAndHatch) {
     TargetDc target;
     BufferedDC out(&target.dc);
     out.SetPen(0x00000010, 3, kPenDot);
-    out.SetPen(0x00000020, -1, -1);
+    out.SetPen(0x00000020, -1, kKeepPenStyle);
     EXPECT_EQ(out.GetPen().Description(), (PenDescription{kPenDot, 3, 0x00000020}));
     EXPECT_EQ(target.dc.GetPen().GetColour(), wxColour(0x20, 0, 0));
     EXPECT_EQ(target.dc.GetPen().GetWidth(), 3);
-    out.SetPen(0x00000030, 1, -1);
+    out.SetPen(0x00000030, 1, kKeepPenStyle);
     EXPECT_EQ(out.GetPen().Description(), (PenDescription{kPenDot, 1, 0x00000030}));
 
     out.SetBrush(0x00001000, kBrushHatched, kHatchCross);
-    out.SetBrush(0x00002000, -1, -1);
+    out.SetBrush(0x00002000, kKeepBrushStyle, kKeepHatch);
     EXPECT_EQ(out.GetBrush().Description(),
               (BrushDescription{kBrushHatched, 0x00002000, kHatchCross}));
     EXPECT_EQ(target.dc.GetBrush().GetStyle(), wxBRUSHSTYLE_CROSS_HATCH);
-    out.SetBrush(0x00003000, kBrushSolid, -1);
+    out.SetBrush(0x00003000, kBrushSolid, kKeepHatch);
     EXPECT_EQ(out.GetBrush().Description(),
               (BrushDescription{kBrushSolid, 0x00003000, kHatchCross}));
     EXPECT_EQ(target.dc.GetBrush().GetStyle(), wxBRUSHSTYLE_SOLID);
@@ -163,7 +163,7 @@ TEST(BufferedDC, AnInnerObjectLeavesTheOuterOnesStateInPlace) {
     TargetDc target;
     BufferedDC outer(&target.dc);
     outer.SetPen(0x000000FF, 1, kPenSolid);
-    outer.SetBrush(0x0000FF00, kBrushSolid, 0);
+    outer.SetBrush(0x0000FF00, kBrushSolid, kHatchHorizontal);
     outer.SetTextColour(0x00FF0000);
     const wxPen outerPen = target.dc.GetPen();
     const wxBrush outerBrush = target.dc.GetBrush();
@@ -171,7 +171,7 @@ TEST(BufferedDC, AnInnerObjectLeavesTheOuterOnesStateInPlace) {
     {
         BufferedDC inner(outer.DrawingDc());
         inner.SetPen(0x00808080, 1, kPenSolid);
-        inner.SetBrush(0x00404040, kBrushSolid, 0);
+        inner.SetBrush(0x00404040, kBrushSolid, kHatchHorizontal);
         inner.SetTextColour(0x00202020);
         inner.SetFont(nullptr);
         inner.Rectangle(0, 0, 10, 10);
@@ -196,7 +196,7 @@ TEST(BufferedDC, RectanglesAndLinesCoverExactlyTheirPixels) {
     TargetDc target;
     BufferedDC out(&target.dc);
     out.SetPen(0x00FF0000, 1, kPenSolid);  // blue
-    out.SetBrush(0x000000FF, kBrushSolid, 0);  // red
+    out.SetBrush(0x000000FF, kBrushSolid, kHatchHorizontal);  // red
     out.Rectangle(2, 2, 12, 12);  // outline x, y 2..11
     out.MoveTo(0, 20);
     out.LineTo(30, 20);  // x 0..29
@@ -303,7 +303,7 @@ TEST(BufferedDC, TextBoxesArePlacedByTheirFlagsAndClippedToTheirRectangle) {
 TEST(BufferedDC, WithoutATargetNothingIsAttached) {
     BufferedDC none(nullptr);
     EXPECT_EQ(none.DrawingDc(), nullptr);
-    none.SetPen(0x00FF0000, -1, -1);
+    none.SetPen(0x00FF0000, -1, kKeepPenStyle);
     none.Rectangle(0, 0, 5, 5);
     none.RemoveDC();
 
@@ -325,7 +325,7 @@ TEST(BufferedDC, BufferedOnADcWithoutAWindowCopiesNothing) {
         ASSERT_NE(out.DrawingDc(), nullptr);
         EXPECT_NE(out.DrawingDc(), &target.dc);
         EXPECT_TRUE(out.Area().IsEmpty());
-        out.SetBrush(0x000000FF, kBrushSolid, 0);
+        out.SetBrush(0x000000FF, kBrushSolid, kHatchHorizontal);
         out.Rectangle(0, 0, 10, 10);
         out.Flush();
         out.RemoveDC();
@@ -382,13 +382,13 @@ TEST(BufferedDC, BufferedDrawsOffScreenAndCopiesOnFlushAndRelease) {
         ASSERT_NE(out.DrawingDc(), nullptr);
         EXPECT_NE(out.DrawingDc(), &client);
         out.SetPen(0x0000FF00, 1, kPenSolid);
-        out.SetBrush(0x0000FF00, kBrushSolid, 0);
+        out.SetBrush(0x0000FF00, kBrushSolid, kHatchHorizontal);
         out.Rectangle(60, 60, 80, 80);
         EXPECT_EQ(shown.Pixel(70, 70), white);  // still off screen
         out.Flush();
         EXPECT_EQ(shown.Pixel(70, 70), green);
         EXPECT_EQ(shown.Pixel(10, 10), red);  // the buffer started as a copy of the window
-        out.SetBrush(0x00FF0000, kBrushSolid, 0);
+        out.SetBrush(0x00FF0000, kBrushSolid, kHatchHorizontal);
         out.SetPen(0x00FF0000, 1, kPenSolid);
         out.Rectangle(90, 90, 100, 100);
         out.RemoveDC();  // flushed once already: no second copy
@@ -399,7 +399,7 @@ TEST(BufferedDC, BufferedDrawsOffScreenAndCopiesOnFlushAndRelease) {
 
     {
         BufferedDC out(&client, Buffering::Buffered);
-        out.SetBrush(0x00FF0000, kBrushSolid, 0);
+        out.SetBrush(0x00FF0000, kBrushSolid, kHatchHorizontal);
         out.Rectangle(90, 90, 100, 100);
         EXPECT_EQ(shown.Pixel(95, 95), white);
     }  // released unflushed: copied now
@@ -409,7 +409,7 @@ TEST(BufferedDC, BufferedDrawsOffScreenAndCopiesOnFlushAndRelease) {
     BufferedDC direct(&client);
     EXPECT_TRUE(direct.Area().IsEmpty());
     EXPECT_EQ(direct.DrawingDc(), &client);
-    direct.SetBrush(0x0000FF00, kBrushSolid, 0);
+    direct.SetBrush(0x0000FF00, kBrushSolid, kHatchHorizontal);
     direct.Rectangle(110, 10, 120, 20);
     EXPECT_EQ(shown.Pixel(115, 15), green);
     direct.Flush();

@@ -16,6 +16,7 @@
 #include "lunar/calendar_text.h"
 #include "lunar/ui/dialog_templates.h"
 #include "platform/gbk_text.h"
+#include "platform/local_clock.h"
 
 namespace {
 
@@ -64,7 +65,7 @@ class CalendarHostDialogTest : public ::testing::Test {
 protected:
     void SetUp() override {
         wxSetAssertHandler(&FailOnAssert);
-        lunar::SetGridTodaySource(&FixedToday);
+        platform::SetLocalClock([] { return *platform::MakeDate(2024, 2, 10, 12, 0, 0); });
         m_frame = new wxFrame(nullptr, wxID_ANY, "host dialog test", wxPoint(0, 0),
                               wxSize(500, 400));
         m_frame->Show();
@@ -74,18 +75,18 @@ protected:
         m_frame->Destroy();
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
-        lunar::SetGridTodaySource(nullptr);
+        platform::SetLocalClock({});
     }
 
     // A child-mode dialog in the frame, on `date`, with its selectors filled.
     CalendarHostDialog* MakeChild(LunarDate date, bool gregorian) {
         auto* dialog = new CalendarHostDialog();
-        dialog->m_childMode = true;
+        dialog->UseChildMode();
         EXPECT_TRUE(dialog->Create(lunar::kChildTemplateName, m_frame));
-        dialog->m_grid.SetNotifyTarget(m_target);
-        dialog->m_grid.SetDate(date.year, date.month, date.day, false);
-        dialog->m_grid.SetMode(gregorian);
-        dialog->m_gregorianSelector = gregorian;
+        dialog->Grid().SetNotifyTarget(m_target);
+        dialog->Grid().SetDate(date.year, date.month, date.day, lunar::Notify::No);
+        dialog->Grid().SetMode(gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
+        dialog->SetSelectorMode(gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
         dialog->FillSelectors();
         dialog->SyncSelectors();
         return dialog;
@@ -101,14 +102,14 @@ protected:
     }
 
     static void ExpectGregorian(const CalendarHostDialog& dialog, LunarDate expected) {
-        const LunarDate& actual = dialog.m_grid.m_gregorianDate;
+        const LunarDate& actual = dialog.Grid().CurrentGregorianDate();
         EXPECT_EQ(actual.year, expected.year);
         EXPECT_EQ(actual.month, expected.month);
         EXPECT_EQ(actual.day, expected.day);
     }
 
     static void ExpectLunar(const CalendarHostDialog& dialog, LunarDate expected) {
-        const LunarDate& actual = dialog.m_grid.m_lunarDate;
+        const LunarDate& actual = dialog.Grid().CurrentLunarDate();
         EXPECT_EQ(actual.year, expected.year);
         EXPECT_EQ(actual.month, expected.month);
         EXPECT_EQ(actual.day, expected.day);
@@ -122,14 +123,14 @@ protected:
 TEST_F(CalendarHostDialogTest, StartsClosedInPopupModeWithTheBar) {
     CalendarHostDialog dialog;
     EXPECT_TRUE(dialog.IsClosed());
-    EXPECT_FALSE(dialog.m_childMode);
-    EXPECT_FALSE(dialog.m_gregorianSelector);
-    EXPECT_TRUE(dialog.m_showSelectorBar);
-    EXPECT_EQ(dialog.m_leapMonth, 0);
-    EXPECT_TRUE(dialog.m_anchorRect.IsEmpty());
-    EXPECT_EQ(dialog.m_savedDate.year, 0);
-    EXPECT_TRUE(dialog.m_currentText.empty());
-    EXPECT_FALSE(dialog.m_ownerBox);
+    EXPECT_FALSE(dialog.IsChildMode());
+    EXPECT_FALSE(dialog.IsGregorianSelector());
+    EXPECT_TRUE(dialog.IsSelectorBarShown());
+    EXPECT_EQ(dialog.LeapMonth(), 0);
+    EXPECT_TRUE(dialog.AnchorRect().IsEmpty());
+    EXPECT_EQ(dialog.SavedDate().year, 0);
+    EXPECT_TRUE(dialog.CurrentText().empty());
+    EXPECT_FALSE(dialog.OwnerBox());
     EXPECT_EQ(dialog.GetHandle(), nullptr);
     int width = 0;
     int height = 0;
@@ -140,17 +141,17 @@ TEST_F(CalendarHostDialogTest, StartsClosedInPopupModeWithTheBar) {
 
 TEST_F(CalendarHostDialogTest, CreationSizesTheDialogAndPlacesTheGridUnderTheBar) {
     auto* dialog = new CalendarHostDialog();
-    dialog->m_childMode = true;
+    dialog->UseChildMode();
     ASSERT_TRUE(dialog->Create(lunar::kChildTemplateName, m_frame));
     EXPECT_FALSE(dialog->IsClosed());
     EXPECT_EQ(dialog->GetSize(), wxSize(365, 262));
     EXPECT_EQ(dialog->GetPosition(), wxPoint(0, 0));
-    EXPECT_EQ(dialog->m_grid.GetPosition(), wxPoint(0, 30));
-    EXPECT_EQ(dialog->m_grid.GetSize(), wxSize(365, 232));
-    EXPECT_EQ(dialog->m_grid.GetId(), CalendarHostDialog::kGridId);
-    EXPECT_TRUE(dialog->m_savedDate.Equals(FixedToday()));
-    EXPECT_TRUE(dialog->m_grid.m_markedDate.Equals(FixedToday()));
-    EXPECT_EQ(Utf8(dialog->m_currentText), "甲辰年(龙)正月初一 2024-2-10");
+    EXPECT_EQ(dialog->Grid().GetPosition(), wxPoint(0, 30));
+    EXPECT_EQ(dialog->Grid().GetSize(), wxSize(365, 232));
+    EXPECT_EQ(dialog->Grid().GetId(), CalendarHostDialog::kGridId);
+    EXPECT_TRUE(dialog->SavedDate().Equals(FixedToday()));
+    EXPECT_TRUE(dialog->Grid().MarkedDate().Equals(FixedToday()));
+    EXPECT_EQ(Utf8(dialog->CurrentText()), "甲辰年(龙)正月初一 2024-2-10");
     // The lists exist only once the selectors are filled.
     EXPECT_EQ(dialog->YearList(), nullptr);
 }
@@ -167,32 +168,32 @@ TEST_F(CalendarHostDialogTest, SelectorBarHidesAndShowsWithTheDialogSize) {
     ASSERT_NE(dialog->YearList(), nullptr);
     ASSERT_TRUE(dialog->YearList()->IsShown());
 
-    dialog->ShowSelectorBar(false);
+    dialog->ShowSelectorBar(lunar::SelectorBar::Hidden);
     EXPECT_EQ(dialog->SelectorBarHeight(), 0);
     EXPECT_EQ(dialog->GetSize(), wxSize(365, 232));
-    EXPECT_EQ(dialog->m_grid.GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(dialog->Grid().GetPosition(), wxPoint(0, 0));
     EXPECT_FALSE(dialog->YearList()->IsShown());
     EXPECT_FALSE(dialog->MonthList()->IsShown());
 
-    dialog->ShowSelectorBar(true);
+    dialog->ShowSelectorBar(lunar::SelectorBar::Shown);
     EXPECT_EQ(dialog->GetSize(), wxSize(365, 262));
-    EXPECT_EQ(dialog->m_grid.GetPosition(), wxPoint(0, 30));
+    EXPECT_EQ(dialog->Grid().GetPosition(), wxPoint(0, 30));
     EXPECT_TRUE(dialog->YearList()->IsShown());
 
     // The current value changes nothing, not even a size given from outside.
     dialog->SetSize(200, 100);
-    dialog->ShowSelectorBar(true);
+    dialog->ShowSelectorBar(lunar::SelectorBar::Shown);
     EXPECT_EQ(dialog->GetSize(), wxSize(200, 100));
 }
 
 TEST_F(CalendarHostDialogTest, BarHiddenBeforeCreationSizesTheNewWindow) {
     auto* dialog = new CalendarHostDialog();
-    dialog->ShowSelectorBar(false);
-    EXPECT_FALSE(dialog->m_showSelectorBar);
-    dialog->m_childMode = true;
+    dialog->ShowSelectorBar(lunar::SelectorBar::Hidden);
+    EXPECT_FALSE(dialog->IsSelectorBarShown());
+    dialog->UseChildMode();
     ASSERT_TRUE(dialog->Create(lunar::kChildTemplateName, m_frame));
     EXPECT_EQ(dialog->GetSize(), wxSize(365, 232));
-    EXPECT_EQ(dialog->m_grid.GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(dialog->Grid().GetPosition(), wxPoint(0, 0));
     dialog->FillSelectors();
     ASSERT_NE(dialog->YearList(), nullptr);
     EXPECT_FALSE(dialog->YearList()->IsShown());  // created hidden
@@ -239,7 +240,7 @@ TEST_F(CalendarHostDialogTest, LunarSelectorListsCycleYearsAndTheLeapMonth) {
     EXPECT_EQ(Utf8Of(years.GetString(2020 - 1902)), "庚子(鼠)-2020");
     EXPECT_EQ(years.GetSelection(), 2020 - 1902);
 
-    EXPECT_EQ(dialog->m_leapMonth, 4);
+    EXPECT_EQ(dialog->LeapMonth(), 4);
     ASSERT_EQ(months.GetCount(), 13u);
     EXPECT_EQ(Utf8Of(months.GetString(3)), "四月");
     EXPECT_EQ(Utf8Of(months.GetString(4)), "闰四月");
@@ -261,7 +262,7 @@ TEST_F(CalendarHostDialogTest, LastMonthOfALeapYearFallsBackToTheFirstInAYearWit
     ExpectLunar(*dialog, MakeDate(2020, 12, 10));
 
     Pick(*dialog->YearList(), 2021 - 1902);  // lunar 2021 has no leap month
-    EXPECT_EQ(dialog->m_leapMonth, 0);
+    EXPECT_EQ(dialog->LeapMonth(), 0);
     EXPECT_EQ(dialog->MonthList()->GetCount(), 12u);
     EXPECT_EQ(dialog->MonthList()->GetSelection(), 0);
     ExpectLunar(*dialog, MakeDate(2021, 1, 10));
@@ -314,15 +315,15 @@ TEST_F(CalendarHostDialogTest, LunarPickLowersDayThirtyInAShortMonth) {
 
 TEST_F(CalendarHostDialogTest, SelectorChangesMoveTheGridWithoutNotifying) {
     CalendarHostDialog* dialog = MakeChild(FixedToday(), true);
-    dialog->m_grid.m_markedDate.Assign(FixedToday());
+    dialog->Grid().SetMarkedDate(FixedToday());
     dialog->RefreshText();
-    const std::string before = dialog->m_currentText;
+    const std::string before = dialog->CurrentText();
     Pick(*dialog->MonthList(), 5);
     Pick(*dialog->YearList(), 2030 - 1902);
     wxTheApp->ProcessPendingEvents();
     ExpectGregorian(*dialog, MakeDate(2030, 6, 10));
-    EXPECT_EQ(dialog->m_currentText, before);
-    EXPECT_TRUE(dialog->m_grid.m_markedDate.Equals(FixedToday()));
+    EXPECT_EQ(dialog->CurrentText(), before);
+    EXPECT_TRUE(dialog->Grid().MarkedDate().Equals(FixedToday()));
     EXPECT_TRUE(m_target->codes.empty());
 }
 
@@ -387,7 +388,7 @@ TEST_F(CalendarHostDialogTest, ListsAreRefilledOnlyWithOtherItems) {
     {
         const RowChanges years(dialog->YearList());
         const RowChanges months(dialog->MonthList());
-        dialog->m_grid.SetDate(2024, 9, 1, false);  // the same lunar year
+        dialog->Grid().SetDate(2024, 9, 1, lunar::Notify::No);  // the same lunar year
         dialog->SyncSelectors();
         EXPECT_TRUE(months.Unchanged(dialog->MonthList()));
         EXPECT_EQ(dialog->MonthList()->GetSelection(), 6);  // 七月廿九
@@ -397,12 +398,12 @@ TEST_F(CalendarHostDialogTest, ListsAreRefilledOnlyWithOtherItems) {
     }
     {
         const RowChanges months(dialog->MonthList());
-        dialog->m_grid.SetDate(2023, 5, 1, false);  // lunar 2023 has a leap second month
+        dialog->Grid().SetDate(2023, 5, 1, lunar::Notify::No);  // lunar 2023 has a leap second month
         dialog->SyncSelectors();
         EXPECT_FALSE(months.Unchanged(dialog->MonthList()));
         EXPECT_EQ(dialog->MonthList()->GetCount(), 13u);
     }
-    dialog->m_gregorianSelector = true;
+    dialog->SetSelectorMode(lunar::GridMode::Gregorian);
     dialog->FillSelectors();
     EXPECT_EQ(Utf8Of(dialog->YearList()->GetString(0)), "公历 1902 年");
 }
@@ -432,11 +433,11 @@ TEST_F(CalendarHostDialogTest, SyncSelectorsFollowsTheGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         CalendarHostDialog* dialog = MakeChild(FixedToday(), c.gregorian);
-        dialog->m_grid.SetDate(c.date.year, c.date.month, c.date.day, false);
+        dialog->Grid().SetDate(c.date.year, c.date.month, c.date.day, lunar::Notify::No);
         dialog->SyncSelectors();
         EXPECT_EQ(dialog->YearList()->GetSelection(), c.yearIndex);
         if (!c.gregorian) {
-            EXPECT_EQ(dialog->m_leapMonth, c.leapMonth);
+            EXPECT_EQ(dialog->LeapMonth(), c.leapMonth);
         }
         ASSERT_EQ(dialog->MonthList()->GetSelection(), c.monthIndex);
         EXPECT_EQ(Utf8Of(dialog->MonthList()->GetString(c.monthIndex)), c.monthText);
@@ -448,9 +449,9 @@ TEST_F(CalendarHostDialogTest, FormatTextDefaultsAndPlainFormats) {
     EXPECT_EQ(Utf8(lunar::FormatDateText(2024, 2, 10, "")), "甲辰年(龙)正月初一 2024-2-10");
     EXPECT_EQ(lunar::FormatDateText(2024, 2, 10, "no codes"), "no codes");
     CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
-    dialog->m_formatText = "%Y(%S)-%y";
+    dialog->SetFormatText("%Y(%S)-%y");
     dialog->RefreshText();
-    EXPECT_EQ(Utf8(dialog->m_currentText), "甲辰(龙)-2024");
+    EXPECT_EQ(Utf8(dialog->CurrentText()), "甲辰(龙)-2024");
 }
 
 TEST_F(CalendarHostDialogTest, GregorianMonthNamesTable) {
@@ -502,16 +503,16 @@ TEST_F(CalendarHostDialogTest, BarPaintsItsColourAndTheTextAtTheRight) {
 TEST_F(CalendarHostDialogTest, ChildModeConsumesClosingInputsAndStaysOpen) {
     CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
     auto* owner = new RecordingOwner(m_frame);
-    dialog->m_ownerBox = owner;
-    dialog->m_grid.SetDate(2024, 5, 1, false);
+    dialog->SetOwnerBox(owner);
+    dialog->Grid().SetDate(2024, 5, 1, lunar::Notify::No);
 
     EXPECT_TRUE(dialog->HandleChar(0x1B));
-    EXPECT_TRUE(dialog->HandleActivate(false));
+    EXPECT_TRUE(dialog->HandleActivate(lunar::Activation::Inactive));
     EXPECT_FALSE(dialog->HandleChar('a'));
-    EXPECT_FALSE(dialog->HandleActivate(true));
+    EXPECT_FALSE(dialog->HandleActivate(lunar::Activation::Active));
     dialog->HandleKeyDown(WXK_ESCAPE);
     dialog->HandleLeftButtonDown(wxPoint(-100, -100));
-    dialog->ClosePopup(true);
+    dialog->ClosePopup(lunar::DateOnClose::Restore);
 
     EXPECT_FALSE(dialog->IsClosed());
     EXPECT_TRUE(dialog->IsShown());
@@ -569,9 +570,9 @@ class CalendarPopupTest : public CalendarHostDialogTest {
 protected:
     CalendarHostDialog* OpenPopup(RecordingOwner* owner) {
         auto* dialog = new CalendarHostDialog(owner);
-        dialog->m_ownerBox = owner;
-        dialog->m_anchorRect = lunar::Rect{40, 50, 190, 70};
-        dialog->m_grid.SetNotifyTarget(m_target);
+        dialog->SetOwnerBox(owner);
+        dialog->SetAnchorRect(lunar::Rect{40, 50, 190, 70});
+        dialog->Grid().SetNotifyTarget(m_target);
         EXPECT_TRUE(dialog->Create(lunar::kPopupTemplateName, nullptr));
         dialog->FillSelectors();
         dialog->SyncSelectors();
@@ -595,11 +596,11 @@ TEST_F(CalendarPopupTest, OpensUnderItsBox) {
 TEST_F(CalendarPopupTest, HidingTheBarShrinksThePopupWindow) {
     auto* owner = new RecordingOwner(m_frame);
     CalendarHostDialog* dialog = OpenPopup(owner);
-    dialog->ShowSelectorBar(false);
+    dialog->ShowSelectorBar(lunar::SelectorBar::Hidden);
     EXPECT_EQ(dialog->GetSize(), wxSize(365, 232));
     EXPECT_EQ(dialog->PopupHolder()->GetSize(), wxSize(365, 232));
     EXPECT_EQ(dialog->PopupHolder()->GetPosition(), wxPoint(40, 70));
-    dialog->ShowSelectorBar(true);
+    dialog->ShowSelectorBar(lunar::SelectorBar::Shown);
     EXPECT_EQ(dialog->PopupHolder()->GetSize(), wxSize(365, 262));
     EXPECT_EQ(dialog->GetPosition(), wxPoint(0, 0));
 }
@@ -612,7 +613,7 @@ TEST_F(CalendarPopupTest, EscapeAndOutsideClickRestoreTheSavedDateThenReport) {
     const Case cases[] = {
         {"Esc character", [](CalendarHostDialog& d) { EXPECT_TRUE(d.HandleChar(0x1B)); }},
         {"Esc key", [](CalendarHostDialog& d) { d.HandleKeyDown(WXK_ESCAPE); }},
-        {"deactivation", [](CalendarHostDialog& d) { EXPECT_TRUE(d.HandleActivate(false)); }},
+        {"deactivation", [](CalendarHostDialog& d) { EXPECT_TRUE(d.HandleActivate(lunar::Activation::Inactive)); }},
         {"click outside", [](CalendarHostDialog& d) { d.HandleLeftButtonDown({5, 5}); }},
     };
     for (const Case& c : cases) {
@@ -620,14 +621,14 @@ TEST_F(CalendarPopupTest, EscapeAndOutsideClickRestoreTheSavedDateThenReport) {
         auto* owner = new RecordingOwner(m_frame);
         CalendarHostDialog* dialog = OpenPopup(owner);
         wxWeakRef<wxFrame> holder(dialog->PopupHolder());
-        dialog->m_grid.SetDate(2024, 7, 15, false);  // as a selector pick would
+        dialog->Grid().SetDate(2024, 7, 15, lunar::Notify::No);  // as a selector pick would
         c.close(*dialog);
         EXPECT_TRUE(dialog->IsClosed());
         ExpectGregorian(*dialog, FixedToday());
         EXPECT_EQ(owner->log,
                   (std::vector<std::string>{"closing", "text 甲辰年(龙)正月初一 2024-2-10"}));
         // A second closing does nothing.
-        dialog->ClosePopup(true);
+        dialog->ClosePopup(lunar::DateOnClose::Restore);
         EXPECT_EQ(owner->log.size(), 2u);
         EXPECT_FALSE(holder->IsShown());
         wxTheApp->ProcessIdle();
@@ -647,7 +648,7 @@ TEST_F(CalendarPopupTest, OwnerGoneWithTheClosingEvent) {
     wxWeakRef<wxWindow> ownerRef(owner);
     CalendarHostDialog* dialog = OpenPopup(owner);
     wxWeakRef<wxFrame> holder(dialog->PopupHolder());
-    dialog->m_grid.SetDate(2024, 7, 15, false);
+    dialog->Grid().SetDate(2024, 7, 15, lunar::Notify::No);
     EXPECT_TRUE(dialog->HandleChar(0x1B));
     EXPECT_FALSE(ownerRef);
     EXPECT_TRUE(dialog->IsClosed());
@@ -667,8 +668,8 @@ TEST_F(CalendarPopupTest, ClickInsideKeepsItOpen) {
 TEST_F(CalendarPopupTest, ClosingWithoutRestoreReportsTheShownDate) {
     auto* owner = new RecordingOwner(m_frame);
     CalendarHostDialog* dialog = OpenPopup(owner);
-    dialog->m_grid.SetDate(2024, 7, 15, false);
-    dialog->ClosePopup(false);
+    dialog->Grid().SetDate(2024, 7, 15, lunar::Notify::No);
+    dialog->ClosePopup(lunar::DateOnClose::Keep);
     ExpectGregorian(*dialog, MakeDate(2024, 7, 15));
     ASSERT_EQ(owner->log.size(), 2u);
     EXPECT_EQ(owner->log[1], "text 甲辰年(龙)六月初十 2024-7-15");

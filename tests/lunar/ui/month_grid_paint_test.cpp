@@ -5,6 +5,7 @@
 
 #include "lunar/lunar_date.h"
 #include "platform/gbk_text.h"
+#include "platform/local_clock.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
@@ -29,7 +30,7 @@ LunarDate Day(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
     return date;
 }
 
-LunarDate Today() { return Day(2024, 2, 10); }
+platform::DATE Today() { return *platform::MakeDate(2024, 2, 10, 12, 0, 0); }
 
 std::string Text(const LunarDate& date) {
     return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" +
@@ -113,14 +114,14 @@ int Y(int i) { return 36 + 32 * (i / 7); }
 class GridTest : public testing::Test {
 protected:
     void SetUp() override {
-        SetGridTodaySource(&Today);
+        platform::SetLocalClock(&Today);
         grid = std::make_unique<MonthGrid>();
-        grid->SetMode(true);
-        grid->m_markedDate = Day(2024, 2, 10);
+        grid->SetMode(lunar::GridMode::Gregorian);
+        grid->SetMarkedDate(Day(2024, 2, 10));
     }
     void TearDown() override {
         grid.reset();
-        SetGridTodaySource(nullptr);
+        platform::SetLocalClock({});
     }
     std::unique_ptr<MonthGrid> grid;
 };
@@ -226,13 +227,13 @@ TEST_F(GridTest, FullPaintDrawsTheHoveredCellLast) {
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.hover);
-        grid->m_hoverIndex = row.hover;
+        grid->SetHoverCellOn(nullptr, row.hover);
         Canvas canvas;
         grid->PaintWindow(canvas.dc);
         EXPECT_EQ(CellFill(canvas.Image(), *grid, row.cell), row.fill);
     }
     // The hovered day number is white on the hover fill.
-    grid->m_hoverIndex = 20;
+    grid->SetHoverCellOn(nullptr, 20);
     Canvas canvas;
     grid->PaintWindow(canvas.dc);
     const Rect cell = grid->GetCellRect(20);
@@ -246,8 +247,8 @@ TEST_F(GridTest, EveryPainterLeavesItsDcAsItFoundIt) {
         {"header", [this](wxDC* dc) { grid->DrawHeader(dc); }},
         {"grid", [this](wxDC* dc) { grid->DrawGrid(dc); }},
         {"footer", [this](wxDC* dc) { grid->DrawFooter(dc); }},
-        {"cell", [this](wxDC* dc) { grid->DrawCell(dc, 12, false); }},
-        {"hovered cell", [this](wxDC* dc) { grid->DrawCell(dc, 20, true); }},
+        {"cell", [this](wxDC* dc) { grid->DrawCell(dc, 12, lunar::CellLook::Normal); }},
+        {"hovered cell", [this](wxDC* dc) { grid->DrawCell(dc, 20, lunar::CellLook::Hovered); }},
         {"full paint", [this](wxDC* dc) { grid->PaintWindow(*dc); }},
     };
     for (const auto& [name, paint] : painters) {
@@ -278,8 +279,8 @@ TEST_F(GridTest, HoverRedrawsOnlyTheCellsConcernedAndTheFooter) {
     grid->SetHoverCellOn(&canvas.dc, 20);
     wxImage image = canvas.Image();
     EXPECT_EQ(CellFill(image, *grid, 20), kHover);
-    EXPECT_EQ(grid->m_hoverIndex, 20);
-    EXPECT_EQ(platform::GbkToUtf8(grid->m_hoverText), "甲辰年(龙)正月初九 2024-2-18");
+    EXPECT_EQ(grid->HoverIndex(), 20);
+    EXPECT_EQ(platform::GbkToUtf8(grid->HoverText()), "甲辰年(龙)正月初九 2024-2-18");
     EXPECT_TRUE(HasPixelNear(image, Rect{200, 213, 364, 231}, *wxWHITE));
 
     grid->SetHoverCellOn(&canvas.dc, 21);
@@ -292,18 +293,18 @@ TEST_F(GridTest, HoverRedrawsOnlyTheCellsConcernedAndTheFooter) {
     image = canvas.Image();
     EXPECT_EQ(CellFill(image, *grid, 21), kCell);
     EXPECT_EQ(CellFill(image, *grid, 35), kGrey);
-    EXPECT_EQ(grid->m_hoverIndex, 35);
-    EXPECT_TRUE(grid->m_hoverText.empty());
+    EXPECT_EQ(grid->HoverIndex(), 35);
+    EXPECT_TRUE(grid->HoverText().empty());
     EXPECT_FALSE(HasPixelNear(image, Rect{250, 213, 364, 231}, *wxWHITE));
 
     // The marked cell keeps its colours under the hover; the text follows the hover.
     grid->SetHoverCellOn(&canvas.dc, 12);
     EXPECT_EQ(CellFill(canvas.Image(), *grid, 12), kMarked);
-    EXPECT_EQ(platform::GbkToUtf8(grid->m_hoverText), "甲辰年(龙)正月初一 2024-2-10");
+    EXPECT_EQ(platform::GbkToUtf8(grid->HoverText()), "甲辰年(龙)正月初一 2024-2-10");
 
     grid->SetHoverCellOn(&canvas.dc, -1);
-    EXPECT_EQ(grid->m_hoverIndex, -1);
-    EXPECT_TRUE(grid->m_hoverText.empty());
+    EXPECT_EQ(grid->HoverIndex(), -1);
+    EXPECT_TRUE(grid->HoverText().empty());
 }
 
 // A top-level window that records what its grid tells it, with the grid's date at that moment.
@@ -312,9 +313,9 @@ public:
     RecordingFrame() : wxFrame(nullptr, wxID_ANY, "target") {}
     wxWindow* CalendarNotifyWindow() override { return this; }
     void OnCalendarNotify(int code, std::int32_t value) override {
-        calls.push_back({code, value, grid != nullptr ? Text(grid->m_gregorianDate) : "",
-                         grid != nullptr ? grid->m_hoverIndex : -2,
-                         grid != nullptr ? grid->m_hoverText : ""});
+        calls.push_back({code, value, grid != nullptr ? Text(grid->CurrentGregorianDate()) : "",
+                         grid != nullptr ? grid->HoverIndex() : -2,
+                         grid != nullptr ? grid->HoverText() : ""});
     }
     struct Call {
         int code;
@@ -347,7 +348,7 @@ protected:
 TEST_F(GridMouseTest, ALeftClickMovesTheGridAndPostsDateChangedThenClicked) {
     grid->LeftButtonUp(X(20), Y(20));  // 2024-02-18
     EXPECT_TRUE(target->calls.empty());  // posted: nothing yet
-    EXPECT_EQ(Text(grid->m_gregorianDate), "2024-2-18");
+    EXPECT_EQ(Text(grid->CurrentGregorianDate()), "2024-2-18");
     wxTheApp->ProcessPendingEvents();
     ASSERT_EQ(target->calls.size(), 2u);
     EXPECT_EQ(target->calls[0].code, kCalendarDateChanged);
@@ -355,7 +356,7 @@ TEST_F(GridMouseTest, ALeftClickMovesTheGridAndPostsDateChangedThenClicked) {
     EXPECT_EQ(target->calls[1].code, kCalendarClicked);
     EXPECT_EQ(target->calls[1].value, 0);
     EXPECT_EQ(target->calls[0].gridDate, "2024-2-18");
-    EXPECT_EQ(Text(grid->m_markedDate), "2024-2-10");  // the grid never moves the mark
+    EXPECT_EQ(Text(grid->MarkedDate()), "2024-2-10");  // the grid never moves the mark
 
     // The current date again: still 3 then 1.
     target->calls.clear();
@@ -383,16 +384,16 @@ TEST_F(GridMouseTest, ClicksOutsideTheMonthOrTheCellsDoNothing) {
     }
     wxTheApp->ProcessPendingEvents();
     EXPECT_TRUE(target->calls.empty());
-    EXPECT_EQ(Text(grid->m_gregorianDate), "2024-2-10");
+    EXPECT_EQ(Text(grid->CurrentGregorianDate()), "2024-2-10");
 }
 
 TEST_F(GridMouseTest, AClickOnADayTheGridRefusesStillPostsClicked) {
-    ASSERT_TRUE(grid->SetDate(1901, 2, 19, false));
+    ASSERT_TRUE(grid->SetDate(1901, 2, 19, lunar::Notify::No));
     grid->LeftButtonUp(X(10), Y(10));  // 1901-02-07: in the month, before the span
     wxTheApp->ProcessPendingEvents();
     ASSERT_EQ(target->calls.size(), 1u);
     EXPECT_EQ(target->calls[0].code, kCalendarClicked);
-    EXPECT_EQ(Text(grid->m_gregorianDate), "1901-2-19");
+    EXPECT_EQ(Text(grid->CurrentGregorianDate()), "1901-2-19");
 }
 
 TEST_F(GridMouseTest, RightClickSendsTheDayNumberAndChangesNothing) {
@@ -400,11 +401,11 @@ TEST_F(GridMouseTest, RightClickSendsTheDayNumberAndChangesNothing) {
     ASSERT_EQ(target->calls.size(), 1u);  // sent: already there
     EXPECT_EQ(target->calls[0].code, kCalendarRightClicked);
     EXPECT_EQ(target->calls[0].value, 45340);  // 2024-02-18
-    EXPECT_EQ(Text(grid->m_gregorianDate), "2024-2-10");
+    EXPECT_EQ(Text(grid->CurrentGregorianDate()), "2024-2-10");
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(target->calls.size(), 1u);
 
-    grid->SetDate(1901, 2, 19, false);
+    grid->SetDate(1901, 2, 19, lunar::Notify::No);
     grid->RightButtonUp(X(22), Y(22));  // 1901-02-19
     ASSERT_EQ(target->calls.size(), 2u);
     EXPECT_EQ(target->calls[1].value, 416);
@@ -418,8 +419,8 @@ TEST_F(GridMouseTest, HoveringSendsInMonthDaysOnceWithTheNewTextDrawn) {
     // The target runs after the new text is set and before the hover index moves on.
     EXPECT_EQ(platform::GbkToUtf8(target->calls[0].hoverText), "甲辰年(龙)正月初九 2024-2-18");
     EXPECT_EQ(target->calls[0].hoverIndex, -1);
-    EXPECT_EQ(grid->m_hoverIndex, 20);
-    EXPECT_TRUE(grid->m_tracking);
+    EXPECT_EQ(grid->HoverIndex(), 20);
+    EXPECT_TRUE(grid->IsTracking());
 
     grid->MouseMove(X(20) + 10, Y(20) - 5);  // the same cell
     EXPECT_EQ(target->calls.size(), 1u);
@@ -427,8 +428,8 @@ TEST_F(GridMouseTest, HoveringSendsInMonthDaysOnceWithTheNewTextDrawn) {
     grid->MouseMove(100, 10);  // over the header
     grid->MouseMove(100, 225);  // over the footer
     EXPECT_EQ(target->calls.size(), 1u);
-    EXPECT_EQ(grid->m_hoverIndex, -1);
-    EXPECT_TRUE(grid->m_hoverText.empty());
+    EXPECT_EQ(grid->HoverIndex(), -1);
+    EXPECT_TRUE(grid->HoverText().empty());
 
     grid->MouseMove(X(12), Y(12));  // the marked day is reported too
     ASSERT_EQ(target->calls.size(), 2u);
@@ -437,25 +438,25 @@ TEST_F(GridMouseTest, HoveringSendsInMonthDaysOnceWithTheNewTextDrawn) {
 
 TEST_F(GridMouseTest, LeavingClearsTheHoverAndTheNextMoveTracksAgain) {
     // A leave that no mouse move asked for changes nothing.
-    grid->m_hoverIndex = 5;
+    grid->SetHoverCellOn(nullptr, 5);
     grid->MouseLeave();
-    EXPECT_EQ(grid->m_hoverIndex, 5);
-    grid->m_hoverIndex = -1;
+    EXPECT_EQ(grid->HoverIndex(), 5);
+    grid->SetHoverCellOn(nullptr, -1);
 
     grid->MouseMove(X(20), Y(20));
     grid->MouseLeave();
-    EXPECT_EQ(grid->m_hoverIndex, -1);
-    EXPECT_TRUE(grid->m_hoverText.empty());
-    EXPECT_FALSE(grid->m_tracking);
+    EXPECT_EQ(grid->HoverIndex(), -1);
+    EXPECT_TRUE(grid->HoverText().empty());
+    EXPECT_FALSE(grid->IsTracking());
     grid->MouseMove(X(21), Y(21));
-    EXPECT_TRUE(grid->m_tracking);
-    EXPECT_EQ(grid->m_hoverIndex, 21);
+    EXPECT_TRUE(grid->IsTracking());
+    EXPECT_EQ(grid->HoverIndex(), 21);
 }
 
 TEST_F(GridMouseTest, TheEventTableRoutesMouseEventsToTheHandlers) {
     wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "grid");
     auto* windowed = new MonthGrid;  // its window is a child of parent and goes with it
-    windowed->SetMode(true);
+    windowed->SetMode(lunar::GridMode::Gregorian);
     windowed->SetNotifyTarget(target);
     target->grid = windowed;
     Rect rect{0, 30, 0, 0};
@@ -493,15 +494,15 @@ TEST_F(GridMouseTest, TheEventTableRoutesMouseEventsToTheHandlers) {
     EXPECT_EQ(target->calls[3].code, kCalendarClicked);
     EXPECT_EQ(target->calls[2].gridDate, "2024-2-20");
     send(wxEVT_LEAVE_WINDOW, 400, 400);
-    EXPECT_EQ(windowed->m_hoverIndex, -1);
-    EXPECT_FALSE(windowed->m_tracking);
+    EXPECT_EQ(windowed->HoverIndex(), -1);
+    EXPECT_FALSE(windowed->IsTracking());
     // The pointer arriving on a cell without moving (a jump, a touch) hovers it as a move does.
     send(wxEVT_ENTER_WINDOW, X(23), Y(23));
-    EXPECT_EQ(windowed->m_hoverIndex, 23);
-    EXPECT_TRUE(windowed->m_tracking);
+    EXPECT_EQ(windowed->HoverIndex(), 23);
+    EXPECT_TRUE(windowed->IsTracking());
     ASSERT_EQ(target->calls.size(), 5u);
     EXPECT_EQ(target->calls[4].code, kCalendarHovered);
-    EXPECT_EQ(target->calls[4].value, MonthGrid::DayNumber(windowed->m_cells[23].gregorian));
+    EXPECT_EQ(target->calls[4].value, MonthGrid::DayNumber(windowed->Cell(23).gregorian));
 
     // A second Create fails and leaves the window as it is.
     Rect again{5, 5, 0, 0};
@@ -533,8 +534,8 @@ TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirC
     wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "grid");
     parent->SetClientSize(365, 232);
     auto* windowed = new MonthGrid;
-    windowed->SetMode(true);
-    windowed->m_markedDate = Day(2024, 2, 10);
+    windowed->SetMode(lunar::GridMode::Gregorian);
+    windowed->SetMarkedDate(Day(2024, 2, 10));
     Rect rect{0, 0, 0, 0};
     ASSERT_TRUE(windowed->Create(rect, parent, 2046));
     parent->Show();
@@ -562,14 +563,14 @@ TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirC
         wxColour fill;
     };
     const std::vector<Row> rows = {
-        {"same date without notify", [=] { windowed->SetDate(2024, 2, 10, false); },
+        {"same date without notify", [=] { windowed->SetDate(2024, 2, 10, lunar::Notify::No); },
          Drawn::Nothing, -1, {}},
-        {"same date with notify", [=] { windowed->SetDate(2024, 2, 10, true); },
+        {"same date with notify", [=] { windowed->SetDate(2024, 2, 10, lunar::Notify::Yes); },
          Drawn::Everything, -1, {}},
-        {"refused date", [=] { windowed->SetDate(2024, 2, 30, true); }, Drawn::Nothing, -1, {}},
-        {"another date", [=] { windowed->SetDate(2024, 2, 11, false); }, Drawn::Everything, -1,
+        {"refused date", [=] { windowed->SetDate(2024, 2, 30, lunar::Notify::Yes); }, Drawn::Nothing, -1, {}},
+        {"another date", [=] { windowed->SetDate(2024, 2, 11, lunar::Notify::No); }, Drawn::Everything, -1,
          {}},
-        {"the mode it has", [=] { windowed->SetMode(true); }, Drawn::Everything, -1, {}},
+        {"the mode it has", [=] { windowed->SetMode(lunar::GridMode::Gregorian); }, Drawn::Everything, -1, {}},
         {"hover onto a day", [=] { windowed->MouseMove(X(20), Y(20)); }, Drawn::CellsAndFooter,
          20, kHover},
         {"within the same day", [=] { windowed->MouseMove(X(20) + 9, Y(20)); }, Drawn::Nothing,
@@ -624,18 +625,18 @@ TEST_F(GridMouseTest, PostedNotificationsAreDroppedWithTheTargetWindow) {
     };
     auto* child = new ChildTarget(target);
     MonthGrid other;
-    other.SetMode(true);
+    other.SetMode(lunar::GridMode::Gregorian);
     other.SetNotifyTarget(child);
     other.LeftButtonUp(X(20), Y(20));
     delete child;
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(droppedTargetCalls, 0);
-    EXPECT_EQ(Text(other.m_gregorianDate), "2024-2-18");
+    EXPECT_EQ(Text(other.CurrentGregorianDate()), "2024-2-18");
 
     // The same target kept alive hears both codes.
     auto* kept = new ChildTarget(target);
     MonthGrid second;
-    second.SetMode(true);
+    second.SetMode(lunar::GridMode::Gregorian);
     second.SetNotifyTarget(kept);
     second.LeftButtonUp(X(20), Y(20));
     wxTheApp->ProcessPendingEvents();
@@ -650,14 +651,14 @@ TEST_F(GridMouseTest, ATargetWithoutANativeWindowHearsNothing) {
         int calls = 0;
     } unmade;
     MonthGrid other;
-    other.SetMode(true);
+    other.SetMode(lunar::GridMode::Gregorian);
     other.SetNotifyTarget(&unmade);
     other.MouseMove(X(20), Y(20));
     other.RightButtonUp(X(20), Y(20));
     other.LeftButtonUp(X(20), Y(20));
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(unmade.calls, 0);
-    EXPECT_EQ(Text(other.m_gregorianDate), "2024-2-18");
+    EXPECT_EQ(Text(other.CurrentGregorianDate()), "2024-2-18");
 }
 
 }  // namespace

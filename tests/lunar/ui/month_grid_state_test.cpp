@@ -4,6 +4,7 @@
 
 #include "lunar/lunar_date.h"
 #include "platform/gbk_text.h"
+#include "platform/local_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,9 @@ LunarDate Day(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::u
 }
 
 LunarDate fixedToday = Day(2024, 2, 10);
-LunarDate FixedToday() { return fixedToday; }
+platform::DATE FixedNow() {
+    return *platform::MakeDate(fixedToday.year, fixedToday.month, fixedToday.day, 12, 0, 0);
+}
 
 std::string Utf8(const std::string& gbk) { return platform::GbkToUtf8(gbk); }
 
@@ -35,22 +38,22 @@ class MonthGridState : public testing::Test {
 protected:
     void SetUp() override {
         fixedToday = Day(2024, 2, 10);
-        SetGridTodaySource(&FixedToday);
+        platform::SetLocalClock(&FixedNow);
     }
-    void TearDown() override { SetGridTodaySource(nullptr); }
+    void TearDown() override { platform::SetLocalClock({}); }
 };
 
 TEST_F(MonthGridState, StartsOnTodayInLunarModeWithNothingMarkedOrHovered) {
     MonthGrid grid;
-    EXPECT_EQ(Text(grid.m_gregorianDate), "2024-2-10");
-    EXPECT_EQ(Text(grid.m_lunarDate), "2024-1-1");
-    EXPECT_FALSE(grid.m_gregorianMode);
-    EXPECT_EQ(Text(grid.m_markedDate), "0-0-0");
-    EXPECT_EQ(grid.m_hoverIndex, -1);
-    EXPECT_FALSE(grid.m_tracking);
-    EXPECT_TRUE(grid.m_hoverText.empty());
-    EXPECT_EQ(grid.m_notifyTarget, nullptr);
-    EXPECT_EQ(Text(grid.m_cells[0].gregorian), "2024-2-5");  // lunar month grid of 正月 2024
+    EXPECT_EQ(Text(grid.CurrentGregorianDate()), "2024-2-10");
+    EXPECT_EQ(Text(grid.CurrentLunarDate()), "2024-1-1");
+    EXPECT_FALSE(grid.IsGregorianMode());
+    EXPECT_EQ(Text(grid.MarkedDate()), "0-0-0");
+    EXPECT_EQ(grid.HoverIndex(), -1);
+    EXPECT_FALSE(grid.IsTracking());
+    EXPECT_TRUE(grid.HoverText().empty());
+    EXPECT_EQ(grid.NotifyTarget(), nullptr);
+    EXPECT_EQ(Text(grid.Cell(0).gregorian), "2024-2-5");  // lunar month grid of 正月 2024
     EXPECT_TRUE(IsCalendarClassRegistered(kCalendarClassName));
     EXPECT_EQ(grid.GetHandle(), nullptr);
 }
@@ -71,45 +74,46 @@ TEST_F(MonthGridState, SetDateTakesTheSpanAndRefusesEverythingElse) {
         SCOPED_TRACE(std::to_string(row.year) + "-" + std::to_string(row.month) + "-" +
                      std::to_string(row.day));
         MonthGrid grid;
-        grid.SetMode(true);
-        const GridCell firstCell = grid.m_cells[0];
-        EXPECT_EQ(grid.SetDate(row.year, row.month, row.day, true), row.taken);
+        grid.SetMode(lunar::GridMode::Gregorian);
+        const GridCell firstCell = grid.Cell(0);
+        EXPECT_EQ(grid.SetDate(row.year, row.month, row.day, lunar::Notify::Yes), row.taken);
         if (row.taken) {
-            EXPECT_EQ(grid.m_gregorianDate.year, row.year);
-            EXPECT_EQ(grid.m_gregorianDate.month, row.month);
-            EXPECT_EQ(grid.m_gregorianDate.day, row.day);
+            EXPECT_EQ(grid.CurrentGregorianDate().year, row.year);
+            EXPECT_EQ(grid.CurrentGregorianDate().month, row.month);
+            EXPECT_EQ(grid.CurrentGregorianDate().day, row.day);
         } else {
-            EXPECT_EQ(Text(grid.m_gregorianDate), "2024-2-10");
-            EXPECT_EQ(Text(grid.m_lunarDate), "2024-1-1");
-            EXPECT_EQ(Text(grid.m_cells[0].gregorian), Text(firstCell.gregorian));
+            EXPECT_EQ(Text(grid.CurrentGregorianDate()), "2024-2-10");
+            EXPECT_EQ(Text(grid.CurrentLunarDate()), "2024-1-1");
+            EXPECT_EQ(Text(grid.Cell(0).gregorian), Text(firstCell.gregorian));
         }
     }
 }
 
-TEST_F(MonthGridState, SameDateWithoutNotifyDoesNothingButWithNotifyRebuilds) {
+// Whether the window repaints is the paint tests'; here the dates and cells stay those of the
+// date, whichever way it is set again.
+TEST_F(MonthGridState, SameDateIsTakenWithOrWithoutNotifyAndKeepsItsCells) {
     MonthGrid grid;
-    // A mark in the cells shows whether they were rebuilt.
-    grid.m_cells[0].solarTerm = 99;
-    EXPECT_TRUE(grid.SetDate(2024, 2, 10, false));
-    EXPECT_EQ(grid.m_cells[0].solarTerm, 99);
-    EXPECT_TRUE(grid.SetDate(2024, 2, 10, true));
-    EXPECT_EQ(grid.m_cells[0].solarTerm, 0);
-
-    grid.m_cells[0].solarTerm = 99;
-    grid.SetMode(false);  // the mode it already has
-    EXPECT_EQ(grid.m_cells[0].solarTerm, 0);
+    for (const lunar::Notify notify : {lunar::Notify::No, lunar::Notify::Yes}) {
+        EXPECT_TRUE(grid.SetDate(2024, 2, 10, notify));
+        EXPECT_EQ(Text(grid.CurrentGregorianDate()), "2024-2-10");
+        EXPECT_EQ(Text(grid.Cell(0).gregorian), "2024-2-5");
+    }
+    grid.SetMode(lunar::GridMode::Lunar);  // the mode it already has
+    EXPECT_EQ(Text(grid.Cell(0).gregorian), "2024-2-5");
+    EXPECT_EQ(Utf8(grid.TermText()), "初十雨水  廿五惊蛰");
 }
 
 TEST_F(MonthGridState, DateChangesKeepTheMarkAndTheHover) {
     MonthGrid grid;
-    grid.m_markedDate = Day(2024, 2, 10);
-    grid.m_hoverIndex = 7;
-    grid.m_hoverText = "x";
-    grid.SetDate(2024, 5, 1, true);
-    grid.SetMode(true);
-    EXPECT_EQ(Text(grid.m_markedDate), "2024-2-10");
-    EXPECT_EQ(grid.m_hoverIndex, 7);
-    EXPECT_EQ(grid.m_hoverText, "x");
+    grid.SetMarkedDate(Day(2024, 2, 10));
+    grid.SetHoverCellOn(nullptr, 7);  // 2024-02-12, in the month
+    const std::string hoverText = grid.HoverText();
+    ASSERT_FALSE(hoverText.empty());
+    grid.SetDate(2024, 5, 1, lunar::Notify::Yes);
+    grid.SetMode(lunar::GridMode::Gregorian);
+    EXPECT_EQ(Text(grid.MarkedDate()), "2024-2-10");
+    EXPECT_EQ(grid.HoverIndex(), 7);
+    EXPECT_EQ(grid.HoverText(), hoverText);
 }
 
 // The listed months: current date and mode, then the first and last cells, the in-month range
@@ -140,10 +144,10 @@ TEST_F(MonthGridState, LaysOutEachModeFromItsMonthStart) {
     for (const Row& row : rows) {
         SCOPED_TRACE(Text(row.date) + (row.gregorian ? " Gregorian" : " lunar"));
         MonthGrid grid;
-        grid.SetMode(row.gregorian);
-        ASSERT_TRUE(grid.SetDate(row.date.year, row.date.month, row.date.day, false));
-        EXPECT_EQ(Text(grid.m_cells[0].gregorian), row.cell0);
-        EXPECT_EQ(Text(grid.m_cells[41].gregorian), row.cell41);
+        grid.SetMode(row.gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
+        ASSERT_TRUE(grid.SetDate(row.date.year, row.date.month, row.date.day, lunar::Notify::No));
+        EXPECT_EQ(Text(grid.Cell(0).gregorian), row.cell0);
+        EXPECT_EQ(Text(grid.Cell(41).gregorian), row.cell41);
         std::vector<int> inMonth;
         for (int i = 0; i < 42; ++i) {
             if (grid.IsCellInMonth(i)) inMonth.push_back(i);
@@ -152,7 +156,7 @@ TEST_F(MonthGridState, LaysOutEachModeFromItsMonthStart) {
         EXPECT_EQ(inMonth.front(), row.firstIn);
         EXPECT_EQ(inMonth.back(), row.lastIn);
         EXPECT_EQ(static_cast<int>(inMonth.size()), row.lastIn - row.firstIn + 1);
-        EXPECT_EQ(Utf8(grid.m_termText), row.terms);
+        EXPECT_EQ(Utf8(grid.TermText()), row.terms);
     }
 }
 
@@ -180,9 +184,9 @@ TEST_F(MonthGridState, CellTextsOfTheDayAndOfItsLunarDate) {
     for (const Row& row : rows) {
         SCOPED_TRACE(Text(row.date) + " cell " + std::to_string(row.cell));
         MonthGrid grid;
-        grid.SetMode(row.gregorian);
-        ASSERT_TRUE(grid.SetDate(row.date.year, row.date.month, row.date.day, false));
-        const GridCell& cell = grid.m_cells[row.cell];
+        grid.SetMode(row.gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
+        ASSERT_TRUE(grid.SetDate(row.date.year, row.date.month, row.date.day, lunar::Notify::No));
+        const GridCell& cell = grid.Cell(row.cell);
         EXPECT_EQ(MonthGrid::DayNumberText(cell.gregorian), row.dayText);
         EXPECT_EQ(Utf8(MonthGrid::LunarLineText(cell.lunar)), row.lunarText);
     }
@@ -190,22 +194,22 @@ TEST_F(MonthGridState, CellTextsOfTheDayAndOfItsLunarDate) {
 
 TEST_F(MonthGridState, CellsOutsideTheConversionSpanHaveNoLunarDate) {
     MonthGrid grid;
-    grid.SetMode(true);
-    grid.SetDate(2048, 12, 15, false);
+    grid.SetMode(lunar::GridMode::Gregorian);
+    grid.SetDate(2048, 12, 15, lunar::Notify::No);
     for (int i = 0; i < 42; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(grid.m_cells[i].lunar.month == 0, i >= 32);  // 2049-01-01 is cell 32
+        EXPECT_EQ(grid.Cell(i).lunar.month == 0, i >= 32);  // 2049-01-01 is cell 32
     }
-    grid.SetDate(1901, 2, 19, false);
+    grid.SetDate(1901, 2, 19, lunar::Notify::No);
     for (int i = 0; i < 42; ++i) {
         SCOPED_TRACE(i);
-        EXPECT_EQ(grid.m_cells[i].lunar.month == 0, i <= 21);  // up to 1901-02-18
+        EXPECT_EQ(grid.Cell(i).lunar.month == 0, i <= 21);  // up to 1901-02-18
     }
     // In a lunar month grid such cells are never in the month.
-    grid.SetMode(false);
-    grid.SetDate(2048, 12, 31, false);
+    grid.SetMode(lunar::GridMode::Lunar);
+    grid.SetDate(2048, 12, 31, lunar::Notify::No);
     for (int i = 32; i < 42; ++i) EXPECT_FALSE(grid.IsCellInMonth(i)) << i;
-    EXPECT_EQ(Text(grid.m_cells[31].lunar), "2048-11-27");
+    EXPECT_EQ(Text(grid.Cell(31).lunar), "2048-11-27");
 }
 
 // Every month of the span in both modes: 42 consecutive days from a Monday, holding the current
@@ -213,32 +217,32 @@ TEST_F(MonthGridState, CellsOutsideTheConversionSpanHaveNoLunarDate) {
 TEST_F(MonthGridState, EveryMonthOfTheSpanIsLaidOutConsistently) {
     MonthGrid grid;
     for (const bool gregorian : {true, false}) {
-        grid.SetMode(gregorian);
+        grid.SetMode(gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
         for (std::uint16_t year = 1901; year <= 2048; ++year) {
             for (std::uint16_t month = 1; month <= 12; ++month) {
                 const std::uint16_t day = (year == 1901 && month == 2) ? 19 : 15;
                 if (year == 1901 && month == 1) continue;
-                ASSERT_TRUE(grid.SetDate(year, month, day, false));
-                SCOPED_TRACE(Text(grid.m_gregorianDate) + (gregorian ? " Gregorian" : " lunar"));
-                ASSERT_EQ(WeekdayOf(grid.m_cells[0].gregorian.year, grid.m_cells[0].gregorian.month,
-                                    grid.m_cells[0].gregorian.day),
+                ASSERT_TRUE(grid.SetDate(year, month, day, lunar::Notify::No));
+                SCOPED_TRACE(Text(grid.CurrentGregorianDate()) + (gregorian ? " Gregorian" : " lunar"));
+                ASSERT_EQ(WeekdayOf(grid.Cell(0).gregorian.year, grid.Cell(0).gregorian.month,
+                                    grid.Cell(0).gregorian.day),
                           1);
                 bool sawToday = false;
                 int runs = 0;
                 for (int i = 0; i < 42; ++i) {
-                    const LunarDate& g = grid.m_cells[i].gregorian;
+                    const LunarDate& g = grid.Cell(i).gregorian;
                     if (i > 0) {
-                        LunarDate previous = grid.m_cells[i - 1].gregorian;
+                        LunarDate previous = grid.Cell(i - 1).gregorian;
                         StepDays(previous.year, previous.month, previous.day, 1);
                         ASSERT_TRUE(previous.Equals(g)) << i;
                     }
-                    sawToday = sawToday || g.Equals(grid.m_gregorianDate);
+                    sawToday = sawToday || g.Equals(grid.CurrentGregorianDate());
                     const bool in = grid.IsCellInMonth(i);
                     if (in && (i == 0 || !grid.IsCellInMonth(i - 1))) ++runs;
-                    const LunarDate& l = grid.m_cells[i].lunar;
+                    const LunarDate& l = grid.Cell(i).lunar;
                     if (!gregorian && in) {
-                        ASSERT_EQ(l.month, grid.m_lunarDate.month);
-                        ASSERT_EQ(l.leap, grid.m_lunarDate.leap);
+                        ASSERT_EQ(l.month, grid.CurrentLunarDate().month);
+                        ASSERT_EQ(l.leap, grid.CurrentLunarDate().leap);
                     }
                 }
                 ASSERT_TRUE(sawToday);
@@ -272,14 +276,14 @@ TEST_F(MonthGridState, SetLunarDateConvertsAndRefusesWhatIsNotInItsSpan) {
     for (const Row& row : rows) {
         SCOPED_TRACE(Text(Day(row.year, row.month, row.day, row.leap)));
         MonthGrid grid;
-        EXPECT_EQ(grid.SetLunarDate(row.year, row.month, row.day, row.leap, false),
+        EXPECT_EQ(grid.SetLunarDate(row.year, row.month, row.day, row.leap, lunar::Notify::No),
                   row.gregorian != nullptr);
-        EXPECT_EQ(Text(grid.m_gregorianDate), row.gregorian ? row.gregorian : "2024-2-10");
+        EXPECT_EQ(Text(grid.CurrentGregorianDate()), row.gregorian ? row.gregorian : "2024-2-10");
     }
     MonthGrid grid;
     ASSERT_EQ(LunarDaysOfMonth(2024, 1, 0), 29);
-    EXPECT_TRUE(grid.SetLunarDate(2023, 2, 15, 1, false));
-    EXPECT_EQ(Text(grid.m_lunarDate), "2023-2-15L");
+    EXPECT_TRUE(grid.SetLunarDate(2023, 2, 15, 1, lunar::Notify::No));
+    EXPECT_EQ(Text(grid.CurrentLunarDate()), "2023-2-15L");
 }
 
 TEST_F(MonthGridState, GeometryOfTheInitialMetrics) {
@@ -318,20 +322,20 @@ TEST_F(MonthGridState, DayNumberIsTheWholeDate) {
 TEST_F(MonthGridState, WithoutACurrentDateTheGridStaysEmptyUntilADateIsTaken) {
     fixedToday = Day(2050, 6, 1);
     MonthGrid grid;
-    EXPECT_EQ(Text(grid.m_gregorianDate), "0-0-0");
-    EXPECT_EQ(Text(grid.m_lunarDate), "0-0-0");
+    EXPECT_EQ(Text(grid.CurrentGregorianDate()), "0-0-0");
+    EXPECT_EQ(Text(grid.CurrentLunarDate()), "0-0-0");
     for (const bool gregorian : {true, false}) {
-        grid.SetMode(gregorian);
-        EXPECT_TRUE(grid.m_termText.empty());
+        grid.SetMode(gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
+        EXPECT_TRUE(grid.TermText().empty());
         for (int i = 0; i < 42; ++i) {
-            EXPECT_EQ(Text(grid.m_cells[i].gregorian), "0-0-0") << i;
+            EXPECT_EQ(Text(grid.Cell(i).gregorian), "0-0-0") << i;
             EXPECT_FALSE(grid.IsCellInMonth(i)) << i;
         }
     }
     grid.LeftButtonUp(30, 30);  // no in-month day to click
-    EXPECT_EQ(Text(grid.m_gregorianDate), "0-0-0");
-    EXPECT_TRUE(grid.SetDate(2024, 2, 10, false));
-    EXPECT_EQ(Text(grid.m_cells[0].gregorian), "2024-2-5");  // lunar mode, 正月 2024
+    EXPECT_EQ(Text(grid.CurrentGregorianDate()), "0-0-0");
+    EXPECT_TRUE(grid.SetDate(2024, 2, 10, lunar::Notify::No));
+    EXPECT_EQ(Text(grid.Cell(0).gregorian), "2024-2-5");  // lunar mode, 正月 2024
 }
 
 TEST(MonthGridNames, WeekdayHeaderNamesReadMondayToSunday) {
@@ -357,7 +361,7 @@ TEST_F(MonthGridState, CreateWithoutAParentFailsAndKeepsTheState) {
     Rect rect{0, 30, 0, 0};
     EXPECT_FALSE(grid.Create(rect, nullptr, 2046));
     EXPECT_EQ(rect, (Rect{0, 30, 365, 262}));
-    EXPECT_EQ(Text(grid.m_gregorianDate), "2024-2-10");
+    EXPECT_EQ(Text(grid.CurrentGregorianDate()), "2024-2-10");
 }
 
 // A target without a window receives nothing; a null target changes nothing. (A window object
@@ -376,19 +380,19 @@ TEST_F(MonthGridState, NotifyTargetCannotBeClearedAndNeedsAWindowToHear) {
     RecordingTarget target;
     grid.SetNotifyTarget(&target);
     grid.SetNotifyTarget(nullptr);
-    EXPECT_EQ(grid.m_notifyTarget, &target);
+    EXPECT_EQ(grid.NotifyTarget(), &target);
 
-    grid.SetMode(true);
+    grid.SetMode(lunar::GridMode::Gregorian);
     grid.MouseMove(200, 100);  // cell 17, 2024-02-15
     grid.RightButtonUp(200, 100);
     grid.LeftButtonUp(200, 100);
     EXPECT_TRUE(target.calls.empty());
-    EXPECT_EQ(Text(grid.m_gregorianDate), "2024-2-15");  // the click still moved the grid
-    EXPECT_EQ(grid.m_hoverIndex, 17);
-    EXPECT_TRUE(grid.m_tracking);
+    EXPECT_EQ(Text(grid.CurrentGregorianDate()), "2024-2-15");  // the click still moved the grid
+    EXPECT_EQ(grid.HoverIndex(), 17);
+    EXPECT_TRUE(grid.IsTracking());
     grid.MouseLeave();
-    EXPECT_EQ(grid.m_hoverIndex, -1);
-    EXPECT_FALSE(grid.m_tracking);
+    EXPECT_EQ(grid.HoverIndex(), -1);
+    EXPECT_FALSE(grid.IsTracking());
 }
 
 }  // namespace

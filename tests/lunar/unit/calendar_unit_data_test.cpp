@@ -1,4 +1,5 @@
 #include "lunar/unit/calendar_unit_data.h"
+#include "platform/local_clock.h"
 
 #include <gtest/gtest.h>
 
@@ -47,9 +48,9 @@ constexpr platform::DATE kFixedNow = 45007.0 + (8 * 3600 + 30 * 60 + 15) / 86400
 class CalendarUnitDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        lunar::SetLocalClock([] { return kFixedNow; });
+        platform::SetLocalClock([] { return kFixedNow; });
     }
-    void TearDown() override { lunar::SetLocalClock(nullptr); }
+    void TearDown() override { platform::SetLocalClock({}); }
 
     // Saves `data` and returns the bytes of the handed-out block, checking its size and length.
     static Bytes Save(lunar::CalendarUnitData& data) {
@@ -80,7 +81,7 @@ TEST_F(CalendarUnitDataTest, DefaultsSaveAsTwentyFourBytes) {
 }
 
 TEST_F(CalendarUnitDataTest, DefaultClockTakesWholeSeconds) {
-    lunar::SetLocalClock(nullptr);
+    platform::SetLocalClock({});
     lunar::CalendarUnitData data;
     data.SetDefaults();
     const auto parts = platform::SplitDate(data.m_date);

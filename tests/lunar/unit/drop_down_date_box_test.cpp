@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "lunar/unit/runtime_notify.h"
+#include "platform/local_clock.h"
 #include "tests/lunar/unit/grid_cells.h"
 #include "platform/gbk_text.h"
 
@@ -40,11 +41,7 @@ using lunar::LunarDate;
 constexpr rtabi::WindowId kWindowId = 0x52010001;
 constexpr rtabi::UnitId kUnitId = 0x16010004;
 
-LunarDate GridToday() {
-    LunarDate date;
-    date.Set(2024, 2, 10, 0);
-    return date;
-}
+platform::DATE GridToday() { return *platform::MakeDate(2024, 2, 10, 12, 0, 0); }
 
 struct HeardEvent {
     std::int32_t index;
@@ -113,7 +110,7 @@ class DropDownDateBoxTest : public ::testing::Test {
 protected:
     void SetUp() override {
         wxSetAssertHandler(&FailOnAssert);
-        lunar::SetGridTodaySource(&GridToday);
+        platform::SetLocalClock(&GridToday);
         lunar::LunarLibraryNotify(rtabi::NotifyHandOverCallback,
                                   reinterpret_cast<std::intptr_t>(&RecordingCallback), 0);
         g_events.clear();
@@ -131,7 +128,7 @@ protected:
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
         lunar::LunarLibraryNotify(rtabi::NotifyHandOverCallback, 0, 0);
-        lunar::SetGridTodaySource(nullptr);
+        platform::SetLocalClock({});
     }
 
 
@@ -191,9 +188,9 @@ TEST_F(DropDownDateBoxTest, ClickInThePopupReportsClosesAndKeepsTheDate) {
     ASSERT_TRUE(holder);
     EXPECT_TRUE(holder->IsShown());
 
-    const auto centre = lunar::test_support::CellCentre(popup->m_grid, 2024, 2, 20);
+    const auto centre = lunar::test_support::CellCentre(popup->Grid(), 2024, 2, 20);
     ASSERT_TRUE(centre.has_value());
-    popup->m_grid.LeftButtonUp(centre->x, centre->y);
+    popup->Grid().LeftButtonUp(centre->x, centre->y);
     wxTheApp->ProcessPendingEvents();
 
     ASSERT_EQ(EventIndices(), (std::vector<std::int32_t>{4, 0, 3}));
@@ -208,7 +205,7 @@ TEST_F(DropDownDateBoxTest, ClickInThePopupReportsClosesAndKeepsTheDate) {
     // The next pop-up opens on the date chosen last.
     m_box->OpenPopup();
     ASSERT_NE(m_box->Popup(), nullptr);
-    EXPECT_EQ(m_box->Popup()->m_grid.m_gregorianDate.day, 20);
+    EXPECT_EQ(m_box->Popup()->Grid().CurrentGregorianDate().day, 20);
 }
 
 // The pop-up opens against the box as it is drawn, border included: below it or, near the bottom
@@ -262,7 +259,7 @@ TEST_F(DropDownDateBoxTest, PopupPlacementsMeetTheDrawnBox) {
         } else {
             EXPECT_EQ(popup.GetLeft(), drawn[i].GetLeft());
         }
-        boxes[i]->Popup()->ClosePopup(false);
+        boxes[i]->Popup()->ClosePopup(lunar::DateOnClose::Keep);
     }
     frame->Destroy();
 }
@@ -280,7 +277,7 @@ TEST_F(DropDownDateBoxTest, DropButtonOpensAndClosesThePopup) {
     PumpFor(300);
     lunar::CalendarHostDialog* popup = m_box->Popup();
     ASSERT_NE(popup, nullptr);
-    popup->m_grid.SetDate(2024, 9, 1, false);  // as a selector pick would
+    popup->Grid().SetDate(2024, 9, 1, lunar::Notify::No);  // as a selector pick would
 
     input.MouseMove(button);
     PumpFor(50);
@@ -299,7 +296,7 @@ TEST_F(DropDownDateBoxTest, EscapeRestoresTheOpeningDate) {
     m_box->OpenPopup();
     lunar::CalendarHostDialog* popup = m_box->Popup();
     ASSERT_NE(popup, nullptr);
-    popup->m_grid.SetDate(2024, 9, 1, false);  // as a selector pick would
+    popup->Grid().SetDate(2024, 9, 1, lunar::Notify::No);  // as a selector pick would
     EXPECT_TRUE(popup->HandleChar(0x1B));
     EXPECT_EQ(EventIndices(), std::vector<std::int32_t>{3});
     EXPECT_EQ(m_box->GetLabel().utf8_string(), "甲辰年(龙)正月初一 2024-2-10");
@@ -310,14 +307,14 @@ TEST_F(DropDownDateBoxTest, HoverAndRightClickInThePopup) {
     m_box->OpenPopup();
     lunar::CalendarHostDialog* popup = m_box->Popup();
     ASSERT_NE(popup, nullptr);
-    const auto centre = lunar::test_support::CellCentre(popup->m_grid, 2024, 2, 25);
+    const auto centre = lunar::test_support::CellCentre(popup->Grid(), 2024, 2, 25);
     ASSERT_TRUE(centre.has_value());
-    popup->m_grid.MouseMove(centre->x, centre->y);
+    popup->Grid().MouseMove(centre->x, centre->y);
     ASSERT_EQ(g_events.size(), 1u);
     EXPECT_EQ(g_events[0].index, 1);
     EXPECT_EQ(g_events[0].arguments, (std::vector<std::int32_t>{2024, 1, 16, 0}));
 
-    popup->m_grid.RightButtonUp(centre->x, centre->y);  // raises nothing
+    popup->Grid().RightButtonUp(centre->x, centre->y);  // raises nothing
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(g_events.size(), 1u);
     EXPECT_NE(m_box->Popup(), nullptr);
@@ -374,7 +371,7 @@ TEST_F(DropDownDateBoxTest, PopupSelectorListIsUsableWithThePopupOpen) {
     EXPECT_TRUE(g_events.empty());
     // Which item the menu's highlight starts on is the toolkit's; the grid follows the pick.
     ASSERT_NE(years->GetSelection(), 2024 - 1902);
-    EXPECT_EQ(popup->m_grid.m_lunarDate.year, 1902 + years->GetSelection());
+    EXPECT_EQ(popup->Grid().CurrentLunarDate().year, 1902 + years->GetSelection());
 
     // Esc still closes the pop-up and puts the opening date back.
     input.Char(WXK_ESCAPE);

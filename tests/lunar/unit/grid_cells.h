@@ -13,7 +13,7 @@ namespace lunar::test_support {
 inline std::optional<wxPoint> CellCentre(const MonthGrid& grid, int year, int month, int day)
 {
     for (int index = 0; index < 42; ++index) {
-        const LunarDate& cell = grid.m_cells[index].gregorian;
+        const LunarDate& cell = grid.Cell(index).gregorian;
         if (cell.year == year && cell.month == month && cell.day == day) {
             const Rect rect = grid.GetCellRect(index);
             return wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);

@@ -19,6 +19,7 @@
 #include "lunar/unit/month_calendar_library.h"
 #include "lunar/unit/month_calendar_unit.h"
 #include "platform/gbk_text.h"
+#include "platform/local_clock.h"
 #include "runtime/app/application.h"
 #include "runtime/core/heap.h"
 #include "runtime/core/libraries.h"
@@ -127,12 +128,8 @@ wxColour FromWindowsColour(platform::Colour colour) {
 class MonthCalendarRegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        lunar::SetGridTodaySource([] {
-            lunar::LunarDate date;
-            date.Set(2000, 1, 1, 0);
-            return date;
-        });
         runtime::ResetRuntimeState();
+        platform::SetLocalClock([] { return *platform::MakeDate(2000, 1, 1, 12, 0, 0); });
         runtime::InstallGuiRuntime();
         g_events.clear();
         runtime::SetProgram({.libraries = kLibraries, .windows = kWindows});
@@ -154,15 +151,14 @@ protected:
         }
         PumpFor(20);
         runtime::ResetRuntimeState();
-        lunar::SetGridTodaySource(nullptr);
     }
 
     // The screen point in the middle of the grid cell showing Gregorian (year, month, day), and
     // one 4 pixels inside its top-left corner, clear of its text.
     std::optional<std::pair<wxPoint, wxPoint>> CellPoints(int year, int month, int day) const {
-        const lunar::MonthGrid& grid = m_unit->m_dialog.m_grid;
+        const lunar::MonthGrid& grid = m_unit->m_dialog.Grid();
         for (int index = 0; index < 42; ++index) {
-            const lunar::LunarDate& cell = grid.m_cells[index].gregorian;
+            const lunar::LunarDate& cell = grid.Cell(index).gregorian;
             if (cell.year == year && cell.month == month && cell.day == day) {
                 const lunar::Rect rect = grid.GetCellRect(index);
                 return std::pair{
@@ -176,7 +172,7 @@ protected:
 
     // A mouse event at a screen point, handed to the grid as its window would receive it.
     void SendMouse(wxEventType type, wxPoint screenPoint) {
-        lunar::MonthGrid& grid = m_unit->m_dialog.m_grid;
+        lunar::MonthGrid& grid = m_unit->m_dialog.Grid();
         wxMouseEvent event(type);
         event.SetPosition(grid.ScreenToClient(screenPoint));
         event.SetEventObject(&grid);
@@ -218,7 +214,7 @@ TEST_F(MonthCalendarRegistrationTest, ClickInTheGridRaisesDateChangedThenClicked
     // Once the mouse has left, the clicked day shows as the marked day and the others keep their
     // colours. Another program's window may lie over ours for a moment: raise ours and look again.
     SendMouse(wxEVT_LEAVE_WINDOW, wxPoint(-1, -1));
-    const lunar::MonthGrid& grid = m_unit->m_dialog.m_grid;
+    const lunar::MonthGrid& grid = m_unit->m_dialog.Grid();
     const auto ordinary = CellPoints(2024, 2, 21);
     ASSERT_TRUE(ordinary.has_value());
     const lunar::Rect cell = grid.GetCellRect(8);
@@ -228,13 +224,13 @@ TEST_F(MonthCalendarRegistrationTest, ClickInTheGridRaisesDateChangedThenClicked
         wxColour colour;
     };
     const Expected expected[] = {
-        {"marked day", points->second, FromWindowsColour(grid.m_markedColor)},
-        {"ordinary day", ordinary->second, FromWindowsColour(grid.m_cellColor)},
+        {"marked day", points->second, FromWindowsColour(grid.MarkedColour())},
+        {"ordinary day", ordinary->second, FromWindowsColour(grid.CellColour())},
         {"selector bar", m_unit->GetScreenPosition() + wxPoint(170, 2), wxColour(134, 138, 182)},
         {"grid header", grid.GetScreenPosition() + wxPoint(2, 2),
-         FromWindowsColour(grid.m_barColor)},
+         FromWindowsColour(grid.BarColour())},
         {"line between cells", grid.ClientToScreen(wxPoint(cell.left, cell.top + 10)),
-         FromWindowsColour(grid.m_lineColor)},
+         FromWindowsColour(grid.LineColour())},
     };
     auto allMatch = [&](const wxImage& screen) {
         for (const Expected& e : expected) {

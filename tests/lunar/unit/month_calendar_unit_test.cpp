@@ -13,6 +13,7 @@
 
 #include "lunar/unit/month_calendar_library.h"
 #include "lunar/unit/runtime_notify.h"
+#include "platform/local_clock.h"
 #include "tests/lunar/unit/grid_cells.h"
 #include "platform/gbk_text.h"
 
@@ -39,11 +40,6 @@ platform::DATE Date(int year, int month, int day, int hour = 0, int minute = 0, 
     return platform::MakeDate(year, month, day, hour, minute, second).value();
 }
 
-LunarDate GridToday() {
-    LunarDate date;
-    date.Set(2000, 1, 1, 0);
-    return date;
-}
 
 // What the runtime's end of the channel heard.
 struct Heard {
@@ -90,8 +86,7 @@ protected:
 
     void SetUp() override {
         wxSetAssertHandler(&FailOnAssert);
-        lunar::SetGridTodaySource(&GridToday);
-        lunar::SetLocalClock([] { return s_now; });
+        platform::SetLocalClock([] { return s_now; });
         s_now = Date(2024, 2, 10, 9, 30, 5);
         lunar::LunarLibraryNotify(rtabi::NotifyHandOverCallback,
                                   reinterpret_cast<std::intptr_t>(&RecordingCallback), 0);
@@ -104,8 +99,7 @@ protected:
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
         lunar::LunarLibraryNotify(rtabi::NotifyHandOverCallback, 0, 0);
-        lunar::SetLocalClock(nullptr);
-        lunar::SetGridTodaySource(nullptr);
+        platform::SetLocalClock({});
     }
 
     // Request 1 as the runtime makes it for a template unit at (10, 20), 100 x 100.
@@ -183,7 +177,7 @@ protected:
 
 
     static void ExpectGregorian(MonthCalendarUnit* unit, int year, int month, int day) {
-        const LunarDate& g = unit->m_dialog.m_grid.m_gregorianDate;
+        const LunarDate& g = unit->m_dialog.Grid().CurrentGregorianDate();
         EXPECT_EQ(g.year, year);
         EXPECT_EQ(g.month, month);
         EXPECT_EQ(g.day, day);
@@ -218,7 +212,7 @@ TEST_F(MonthCalendarUnitTest, UnitOnTheLunarNewYearReadsEveryProperty) {
         EXPECT_EQ(ReadText(unit, row.index), row.text);
     }
     EXPECT_EQ(unit->GetLabel().utf8_string(), "甲辰年(龙)正月初一 2024-2-10");
-    EXPECT_TRUE(unit->m_dialog.m_grid.m_markedDate.Equals(unit->m_dialog.m_grid.m_gregorianDate));
+    EXPECT_TRUE(unit->m_dialog.Grid().MarkedDate().Equals(unit->m_dialog.Grid().CurrentGregorianDate()));
 }
 
 // 2024-02-04 is 立春 and still lunar 2023: the cycle-year texts follow the solar term (taken at
@@ -256,7 +250,7 @@ TEST_F(MonthCalendarUnitTest, UnitInALeapMonthAndItsHoverEvent) {
     EXPECT_EQ(ReadInt(unit, 12), 29);
     EXPECT_EQ(ReadInt(unit, 13), 384);
 
-    lunar::MonthGrid& grid = unit->m_dialog.m_grid;
+    lunar::MonthGrid& grid = unit->m_dialog.Grid();
     const auto centre = lunar::test_support::CellCentre(grid, 2023, 3, 22);
     ASSERT_TRUE(centre.has_value());
     grid.MouseMove(centre->x, centre->y);
@@ -350,8 +344,8 @@ TEST_F(MonthCalendarUnitTest, SelectorListsAreFilledWhenTheyAreSeen) {
         int month;
     };
     const auto held = [](const MonthCalendarUnit& unit) {
-        const wxChoice& years = *unit.m_dialog.m_yearCombo;
-        const wxChoice& months = *unit.m_dialog.m_monthCombo;
+        const wxChoice& years = *unit.m_dialog.YearListAsIs();
+        const wxChoice& months = *unit.m_dialog.MonthListAsIs();
         return Lists{years.GetCount(), years.GetSelection(),
                      years.GetSelection() >= 0 ? years.GetStringSelection().utf8_string() : "",
                      months.GetCount(), months.GetSelection()};
@@ -379,14 +373,14 @@ TEST_F(MonthCalendarUnitTest, SelectorListsAreFilledWhenTheyAreSeen) {
 TEST_F(MonthCalendarUnitTest, GridModeWrites) {
     MonthCalendarUnit* unit = CreateSettled();
     WriteInt(unit, 5, 1);
-    EXPECT_TRUE(unit->m_dialog.m_grid.m_gregorianMode);
-    EXPECT_TRUE(unit->m_dialog.m_gregorianSelector);
+    EXPECT_TRUE(unit->m_dialog.Grid().IsGregorianMode());
+    EXPECT_TRUE(unit->m_dialog.IsGregorianSelector());
     ASSERT_NE(unit->m_dialog.YearList(), nullptr);
     EXPECT_EQ(unit->m_dialog.MonthList()->GetCount(), 12u);
 
     WriteInt(unit, 5, 7);  // any value but 1 is the lunar grid, read back as written
-    EXPECT_FALSE(unit->m_dialog.m_grid.m_gregorianMode);
-    EXPECT_FALSE(unit->m_dialog.m_gregorianSelector);
+    EXPECT_FALSE(unit->m_dialog.Grid().IsGregorianMode());
+    EXPECT_FALSE(unit->m_dialog.IsGregorianSelector());
     EXPECT_EQ(ReadInt(unit, 5), 7);
     EXPECT_EQ(unit->m_data.m_mode, 7);
 }
@@ -394,7 +388,7 @@ TEST_F(MonthCalendarUnitTest, GridModeWrites) {
 TEST_F(MonthCalendarUnitTest, FormatTextReachesTheHeaderAtOnceAndTheDateTextLater) {
     MonthCalendarUnit* unit = CreateSettled();
     WriteText(unit, 17, "%Y(%S)-%y");
-    EXPECT_EQ(Utf8(unit->m_dialog.m_currentText), "甲辰(龙)-2024");
+    EXPECT_EQ(Utf8(unit->m_dialog.CurrentText()), "甲辰(龙)-2024");
     EXPECT_EQ(ReadText(unit, 17), "%Y(%S)-%y");
     EXPECT_EQ(ReadText(unit, 18), "甲辰年(龙)正月初一 2024-2-10");
     WriteDate(unit, Date(2024, 2, 10));
@@ -442,7 +436,7 @@ TEST_F(MonthCalendarUnitTest, UnitKeepsTheDialogsSize) {
     WriteInt(unit, 21, 0);
     EXPECT_EQ(unit->GetSize(), wxSize(365, 232));
     EXPECT_EQ(unit->m_dialog.GetSize(), wxSize(365, 232));
-    EXPECT_EQ(unit->m_dialog.m_grid.GetPosition(), wxPoint(0, 0));
+    EXPECT_EQ(unit->m_dialog.Grid().GetPosition(), wxPoint(0, 0));
     EXPECT_EQ(ReadInt(unit, 21), 0);
     WriteInt(unit, 21, 1);
     EXPECT_EQ(unit->GetSize(), wxSize(365, 262));
@@ -451,7 +445,7 @@ TEST_F(MonthCalendarUnitTest, UnitKeepsTheDialogsSize) {
 
 TEST_F(MonthCalendarUnitTest, ClicksInTheGridRaiseTheirEvents) {
     MonthCalendarUnit* unit = CreateSettled();
-    lunar::MonthGrid& grid = unit->m_dialog.m_grid;
+    lunar::MonthGrid& grid = unit->m_dialog.Grid();
     const auto centre = lunar::test_support::CellCentre(grid, 2024, 2, 20);
     ASSERT_TRUE(centre.has_value());
     grid.LeftButtonUp(centre->x, centre->y);
@@ -459,7 +453,7 @@ TEST_F(MonthCalendarUnitTest, ClicksInTheGridRaiseTheirEvents) {
     wxTheApp->ProcessPendingEvents();
     EXPECT_EQ(EventIndices(), (std::vector<std::int32_t>{2, 0}));
     EXPECT_EQ(ReadText(unit, 18), "甲辰年(龙)正月十一 2024-2-20");
-    EXPECT_EQ(grid.m_markedDate.day, 20);
+    EXPECT_EQ(grid.MarkedDate().day, 20);
 
     g_heard.clear();
     const auto other = lunar::test_support::CellCentre(grid, 2024, 2, 25);
@@ -504,7 +498,7 @@ TEST_F(MonthCalendarUnitTest, StoredDataDecidesTheCreation) {
     MonthCalendarUnit* unit = CreateSettled(record);
     ASSERT_NE(unit, nullptr);
     ExpectGregorian(unit, 2024, 6, 1);
-    EXPECT_TRUE(unit->m_dialog.m_grid.m_gregorianMode);
+    EXPECT_TRUE(unit->m_dialog.Grid().IsGregorianMode());
     EXPECT_EQ(unit->GetSize(), wxSize(365, 232));
     EXPECT_EQ(ReadText(unit, 18), "2024");
 
@@ -519,6 +513,7 @@ TEST_F(MonthCalendarUnitTest, StoredDataDecidesTheCreation) {
 }
 
 TEST_F(MonthCalendarUnitTest, RefusedStoredDateLeavesTheGridOnItsOwnStart) {
+    s_now = Date(2000, 1, 1, 12, 0, 0);
     lunar::CalendarUnitData data;
     data.SetDefaults();
     data.m_date = Date(2049, 6, 1);

@@ -140,11 +140,11 @@ TEST_F(ThemeFontWindows, YearListShowsItsLongestItemWhole) {
     for (const Row& row : {Row{false, "甲辰(龙)-2024"}, Row{true, "公历 2024 年"}}) {
         SCOPED_TRACE(row.longestItem);
         auto* dialog = new lunar::CalendarHostDialog();
-        dialog->m_childMode = true;
+        dialog->UseChildMode();
         ASSERT_TRUE(dialog->Create(lunar::kChildTemplateName, m_frame));
-        dialog->m_grid.SetDate(2024, 5, 1, false);
-        dialog->m_grid.SetMode(row.gregorian);
-        dialog->m_gregorianSelector = row.gregorian;
+        dialog->Grid().SetDate(2024, 5, 1, lunar::Notify::No);
+        dialog->Grid().SetMode(row.gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
+        dialog->SetSelectorMode(row.gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
         dialog->FillSelectors();
         dialog->SyncSelectors();
         PumpFor(100);

@@ -1,25 +1,10 @@
-#include "runtime/units/display_values.h"
-
-#include <wx/settings.h>
+#include "runtime/units/property_cells.h"
 
 #include <cstring>
 
-#include "platform/gbk_text.h"
 #include "runtime/core/texts.h"
 
 namespace runtime {
-
-wxColour ToWxColour(platform::Colour colour)
-{
-    if (platform::IsDefaultColour(colour))
-        return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
-    return wxColour(platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour));
-}
-
-wxString ToWxString(std::string_view gbk)
-{
-    return wxString::FromUTF8(platform::GbkToUtf8(gbk));
-}
 
 std::string CellText(const rtabi::PropertyValueCell& cell)
 {

@@ -1,26 +1,15 @@
-// Conversions at the edge where the runtime's values are drawn or shown: colour values to wx
-// colours, GBK texts to wx strings, property cells to the texts and bytes they carry.
+// Property value cells: the texts and bytes a written cell carries, and the cells a unit hands
+// back on a read.
 #pragma once
-
-#include <wx/colour.h>
-#include <wx/string.h>
 
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "abi/unit_interface.h"
-#include "platform/colour.h"
 
 namespace runtime {
-
-// A colour value 0x00BBGGRR; kDefaultColour (0xFF000000) is the system's button-face colour.
-wxColour ToWxColour(platform::Colour colour);
-
-// A GBK text as shown.
-wxString ToWxString(std::string_view gbk);
 
 // The text a PropText cell carries (an absent text is empty), copied.
 std::string CellText(const rtabi::PropertyValueCell& cell);
