@@ -89,7 +89,7 @@ constexpr std::array<LunarMonthStarts, kLunarYearCount> kLunarMonthStarts = [] {
             starts[i][static_cast<std::size_t>(column)] = static_cast<std::uint16_t>(offset);
             if (column < months) {
                 // The months in calendar order take bits 15, 14, ... of the year's word.
-                offset += (LunarMonthSizeTable[i] >> (15 - column)) & 1u ? 30 : 29;
+                offset += (static_cast<unsigned>(LunarMonthSizeTable[i]) >> (15 - column)) & 1u ? 30 : 29;
             }
         }
     }

@@ -61,7 +61,7 @@ const std::vector<wxString>& GregorianMonthItems() {
     static const std::vector<wxString> items = [] {
         std::vector<wxString> names;
         for (int month = 1; month <= 12; ++month) {
-            names.push_back(platform::ToWxString(GregorianMonthNames()[month]));
+            names.push_back(platform::ToWxString(GregorianMonthNames()[static_cast<std::size_t>(month)]));
         }
         return names;
     }();
@@ -77,10 +77,10 @@ const std::vector<wxString>& LunarMonthItems(int leapMonth) {
         for (int leap = 0; leap <= 12; ++leap) {
             for (int month = 1; month <= 12; ++month) {
                 LunarMonthName(static_cast<std::uint16_t>(month), 0, name);
-                lists[leap].push_back(platform::ToWxString(name));
+                lists[static_cast<std::size_t>(leap)].push_back(platform::ToWxString(name));
                 if (month == leap) {
                     LunarMonthName(static_cast<std::uint16_t>(month), 1, name);
-                    lists[leap].push_back(platform::ToWxString(name));
+                    lists[static_cast<std::size_t>(leap)].push_back(platform::ToWxString(name));
                 }
             }
         }

@@ -203,7 +203,7 @@ void MonthGrid::BuildCells() {
 
     m_termText.clear();
     for (int i = 0; i < kCellCount; ++i) {  // [0, 41]
-        GridCell& cell = m_cells[i];
+        GridCell& cell = m_cells[static_cast<std::size_t>(i)];
         if (i > 0) StepDays(year, month, day, 1);
         cell.gregorian.Set(year, month, day, 0);
         std::uint16_t lunarYear = 0;
@@ -239,7 +239,7 @@ bool MonthGrid::IsInMonth(int gregorianMonth, int lunarMonth, std::uint8_t leap)
 
 bool MonthGrid::IsCellInMonth(int index) const {
     if (index < 0 || index >= kCellCount) return false;
-    const GridCell& cell = m_cells[index];
+    const GridCell& cell = m_cells[static_cast<std::size_t>(index)];
     return IsInMonth(cell.gregorian.month, cell.lunar.month, cell.lunar.leap);
 }
 
@@ -332,7 +332,7 @@ void MonthGrid::DrawHeader(wxDC* dc) {
         if (k == 5) out.SetTextColour(kWeekendNameColour);
         const Rect text{m_originX + k * m_cellWidth, m_originY, m_originX + (k + 1) * m_cellWidth,
                         m_originY + m_barHeight};
-        out.DrawText(WeekdayHeaderNames[k], text, kTextCenter | kTextVCenter | kTextSingleLine);
+        out.DrawText(WeekdayHeaderNames[static_cast<std::size_t>(k)], text, kTextCenter | kTextVCenter | kTextSingleLine);
     }
     out.RemoveDC();
 }
@@ -378,7 +378,7 @@ void MonthGrid::DrawFooter(wxDC* dc) {
 void MonthGrid::DrawCell(wxDC* dc, int index, CellLook look) {
     if (index < 0 || index >= kCellCount || !CanDrawOn(dc)) return;
     BufferedDC out(dc);
-    const GridCell& cell = m_cells[index];
+    const GridCell& cell = m_cells[static_cast<std::size_t>(index)];
     const LunarDate& g = cell.gregorian;
     const LunarDate& l = cell.lunar;
     const Rect rect = GetCellRect(index);
@@ -453,7 +453,7 @@ void MonthGrid::SetHoverCellOn(wxDC* dc, int index) {
         return;
     }
     if (IsCellInMonth(index)) {
-        const LunarDate& day = m_cells[index].gregorian;
+        const LunarDate& day = m_cells[static_cast<std::size_t>(index)].gregorian;
         DrawCell(dc, index, CellLook::Hovered);
         FormatCalendarText(day.year, day.month, day.day, DefaultCalendarFormat, m_hoverText);
         DrawFooter(dc);
@@ -483,7 +483,7 @@ void MonthGrid::MouseLeave() {
 void MonthGrid::LeftButtonUp(int x, int y) {
     const int index = HitTest(x, y);
     if (index == -1 || !IsCellInMonth(index)) return;
-    const LunarDate day = m_cells[index].gregorian;
+    const LunarDate day = m_cells[static_cast<std::size_t>(index)].gregorian;
     SetDate(day.year, day.month, day.day, Notify::Yes);
     PostNotify(kCalendarClicked, 0);
 }
@@ -491,7 +491,7 @@ void MonthGrid::LeftButtonUp(int x, int y) {
 void MonthGrid::RightButtonUp(int x, int y) {
     const int index = HitTest(x, y);
     if (index == -1 || !IsCellInMonth(index)) return;
-    SendNotify(kCalendarRightClicked, DayNumber(m_cells[index].gregorian));
+    SendNotify(kCalendarRightClicked, DayNumber(m_cells[static_cast<std::size_t>(index)].gregorian));
 }
 
 void MonthGrid::OnPaint(wxPaintEvent& /*event*/) {

@@ -440,7 +440,7 @@ TEST_F(CalendarHostDialogTest, SyncSelectorsFollowsTheGrid) {
             EXPECT_EQ(dialog->LeapMonth(), c.leapMonth);
         }
         ASSERT_EQ(dialog->MonthList()->GetSelection(), c.monthIndex);
-        EXPECT_EQ(Utf8Of(dialog->MonthList()->GetString(c.monthIndex)), c.monthText);
+        EXPECT_EQ(Utf8Of(dialog->MonthList()->GetString(static_cast<unsigned>(c.monthIndex))), c.monthText);
         dialog->Destroy();
     }
 }
@@ -458,7 +458,7 @@ TEST_F(CalendarHostDialogTest, GregorianMonthNamesTable) {
     const auto& names = lunar::GregorianMonthNames();
     const char* expected[] = {"", "一月", "二月", "三月", "四月", "五月", "六月",
                               "七月", "八月", "九月", "十月", "十一月", "十二月"};
-    for (int i = 0; i < 13; ++i) {
+    for (std::size_t i = 0; i < 13; ++i) {
         SCOPED_TRACE(i);
         EXPECT_EQ(Utf8(names[i]), expected[i]);
     }
