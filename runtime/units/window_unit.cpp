@@ -187,6 +187,14 @@ void ClientSurface::SetBackColour(wxColour colour)
 
 void ClientSurface::SetBackPicture(std::span<const std::uint8_t> bytes, std::int32_t mode)
 {
+    // A template writes the picture and then its mode: the bytes already held and decoded are not
+    // decoded a second time for a new mode.
+    if (!m_bytes.empty() && std::ranges::equal(bytes, m_bytes)) {
+        m_mode = mode;
+        m_drawn = wxNullBitmap;
+        Refresh();
+        return;
+    }
     m_picture = DecodePicture(bytes);
     m_pictureSize = {m_picture.width, m_picture.height};
     if (m_picture.IsEmpty())

@@ -326,6 +326,33 @@ TEST_F(LoadedTemplate, BackPictureIsBlendedOverTheBackgroundScaledDownAndCentred
         EXPECT_EQ(ScreenColourAt(client + point.at), point.expected) << point.where;
 }
 
+// As the template writes them: the picture first, then its mode, which moves the same picture.
+TEST_F(LoadedTemplate, BackPictureModeWrittenAfterThePictureMovesIt)
+{
+    // 668 x 334 opaque red: at mode 0 drawn at its own size from the top left, at mode 2 at half
+    // size, 334 x 167, from (0, 84).
+    const std::vector<testing::Rgba> pixels(668 * 334, testing::Rgba{255, 0, 0, 255});
+    void* picture = NewByteData(testing::MakePng(668, 334, pixels));
+    WriteUnitProperty(kWindow, kWindowUnit, PropertyIndex{10}, -1, IntValue(0x00FF00));  // green
+    WriteUnitProperty(kWindow, kWindowUnit, PropertyIndex{12}, -1, IntValue(0));
+    WriteUnitProperty(kWindow, kWindowUnit, PropertyIndex{11}, -1, ByteDataValue(picture));
+    RuntimeFree(picture);
+    testing::PumpFor(150);
+    const wxPoint client = m_frame->Client().GetScreenPosition();
+    EXPECT_EQ(ScreenColourAt(client + wxPoint(300, 40)), wxColour(255, 0, 0));
+    EXPECT_EQ(ScreenColourAt(client + wxPoint(300, 300)), wxColour(255, 0, 0));
+
+    WriteUnitProperty(kWindow, kWindowUnit, PropertyIndex{12}, -1, IntValue(2));
+    testing::PumpFor(150);
+    EXPECT_EQ(ScreenColourAt(client + wxPoint(300, 40)), wxColour(0, 255, 0));
+    EXPECT_EQ(ScreenColourAt(client + wxPoint(300, 200)), wxColour(255, 0, 0));
+    EXPECT_EQ(ScreenColourAt(client + wxPoint(300, 251)), wxColour(0, 255, 0));
+
+    WriteUnitProperty(kWindow, kWindowUnit, PropertyIndex{12}, -1, IntValue(0));
+    testing::PumpFor(150);
+    EXPECT_EQ(ScreenColourAt(client + wxPoint(300, 300)), wxColour(255, 0, 0));
+}
+
 TEST_F(LoadedTemplate, LabelTakesCaptionFontAndColourWrites)
 {
     auto* label = dynamic_cast<LabelWindow*>(UnitWindow(kLabel));
