@@ -2,13 +2,15 @@
 
 #include <wx/string.h>
 
+#include "platform/gui/pixel_font.h"
+
 namespace platform {
 
 const wxFont& DefaultGuiFont() {
     // Made on first use, once the toolkit runs, and never released, so no font outlives the
     // toolkit's shutdown.
-    static const wxFont* const font = new wxFont(
-        wxFontInfo(wxSize(0, kDefaultGuiFontPixels)).FaceName(wxString::FromUTF8("宋体")));
+    static const wxFont* const font = new wxFont(FontOfPixelHeight(
+        wxFont(wxFontInfo().FaceName(wxString::FromUTF8("宋体"))), kDefaultGuiFontPixels));
     return *font;
 }
 

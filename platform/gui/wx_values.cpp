@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/gbk_text.h"
+#include "platform/gui/pixel_font.h"
 
 namespace platform {
 
@@ -48,7 +49,7 @@ wxString ToWxString(std::string_view gbk) { return wxString::FromUTF8(GbkToUtf8(
 
 wxFont FontFromRecord(const FontRecord& record) {
     const int pixels = std::abs(record.height);
-    wxFontInfo info = pixels > 0 ? wxFontInfo(wxSize(0, pixels)) : wxFontInfo();
+    wxFontInfo info;
     const std::string_view face = record.FaceText();
     if (!face.empty()) {
         info.FaceName(ToWxString(face));
@@ -69,7 +70,7 @@ wxFont FontFromRecord(const FontRecord& record) {
     if (record.quality == kQualityAntialiased) {
         info.AntiAliased(true);
     }
-    return wxFont(info);
+    return pixels > 0 ? FontOfPixelHeight(wxFont(info), pixels) : wxFont(info);
 }
 
 }  // namespace platform

@@ -1,0 +1,15 @@
+// Fonts of a given character height in pixels, the height that window templates give their fonts.
+#pragma once
+
+#include <wx/font.h>
+
+namespace platform {
+
+// The font `font` at the largest whole point size whose character height on the screen is at most
+// `pixels`: the size that wxFontInfo(wxSize(0, pixels)) finds. The toolkit finds it by halving and
+// doubling from the default size, loading a font at each size it tries, and loading a font is the
+// dearest step of making one; this starts from the default size's height, so that it usually
+// loads two sizes beside the default one. `pixels` must be positive.
+wxFont FontOfPixelHeight(const wxFont& font, int pixels);
+
+}  // namespace platform
