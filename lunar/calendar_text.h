@@ -15,7 +15,8 @@ namespace lunar {
 
 // The ten heavenly stems, two GBK bytes each: stem n (1..10) is bytes 2n-2 and 2n-1.
 inline constexpr std::string_view StemNames =
-    "\xbc\xd7\xd2\xd2\xb1\xfb\xb6\xa1\xce\xec\xbc\xba\xb8\xfd\xd0\xc1\xc8\xc9\xb9\xef";  // 甲乙丙丁戊己庚辛壬癸
+    "\xbc\xd7\xd2\xd2\xb1\xfb\xb6\xa1\xce\xec"   // 甲乙丙丁戊
+    "\xbc\xba\xb8\xfd\xd0\xc1\xc8\xc9\xb9\xef";  // 己庚辛壬癸
 static_assert(StemNames.size() == 10 * 2);
 
 // The twelve earthly branches, two GBK bytes each: branch n (1..12) is bytes 2n-2 and 2n-1.

@@ -1,7 +1,6 @@
 // A window loaded from a small template on the test display: its place and frame, the timer,
 // dragging, the image button, Esc, the window commands and a hosted unit type.
 #include <gtest/gtest.h>
-#include <gdk/gdkx.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
@@ -36,6 +35,9 @@
 #include "runtime/x11/window_opacity.h"
 #include "tests/runtime/gui_helpers.h"
 #include "tests/runtime/picture_fixtures.h"
+
+// Last: X11's macros (None, Bool and others) would clash with names in the headers above.
+#include <gdk/gdkx.h>
 
 namespace runtime {
 namespace {
