@@ -23,14 +23,14 @@ inline constexpr PropertyType PropPickList = 1006;  // an integer chosen from a 
 inline constexpr PropertyType PropCursor = 1011;    // a mouse pointer as byte data
 
 // Bits of a property record's state word; the other bits are the runtime's own.
-inline constexpr std::uint16_t kPropertyReadOnly = 0x0004;    // read-only at run time
-inline constexpr std::uint16_t kPropertyPlaceholder = 0x0010; // placeholder without a type
+inline constexpr std::uint16_t kPropertyReadOnly = 0x0004;     // read-only at run time
+inline constexpr std::uint16_t kPropertyPlaceholder = 0x0010;  // placeholder without a type
 
 // 20 bytes on a 32-bit build.
 struct PropertyRecord {
-    const char* name = nullptr;         // 0
-    const char* englishName = nullptr;  // 4
-    const char* explanation = nullptr;  // 8
+    const char* name = nullptr;           // 0
+    const char* englishName = nullptr;    // 4
+    const char* explanation = nullptr;    // 8
     PropertyType type = PropPlaceholder;  // 12
     std::uint16_t state = 0;              // 14
     const char* pickList = nullptr;       // 16
@@ -39,20 +39,20 @@ struct PropertyRecord {
 // 56 bytes on a 32-bit build. The unit type id of entry n (from 1) of a library numbered L is
 // (L << 16) | n.
 struct DataTypeRecord {
-    const char* name = nullptr;                   // 0
-    const char* englishName = nullptr;            // 4
-    const char* explanation = nullptr;            // 8
-    std::int32_t commandCount = 0;                // 12
-    const std::int32_t* commands = nullptr;       // 16
-    std::uint32_t state = 0;                      // 20
-    std::uint32_t bitmap = 0;                     // 24
-    std::int32_t eventCount = 0;                  // 28
-    const void* events = nullptr;                 // 32
-    std::int32_t propertyCount = 0;               // 36
-    const PropertyRecord* properties = nullptr;   // 40: records 0..7 are the common properties
-    UnitInterface unitInterface = nullptr;        // 44
-    std::int32_t elementCount = 0;                // 48
-    const void* elements = nullptr;               // 52
+    const char* name = nullptr;                  // 0
+    const char* englishName = nullptr;           // 4
+    const char* explanation = nullptr;           // 8
+    std::int32_t commandCount = 0;               // 12
+    const std::int32_t* commands = nullptr;      // 16
+    std::uint32_t state = 0;                     // 20
+    std::uint32_t bitmap = 0;                    // 24
+    std::int32_t eventCount = 0;                 // 28
+    const void* events = nullptr;                // 32
+    std::int32_t propertyCount = 0;              // 36
+    const PropertyRecord* properties = nullptr;  // 40: records 0..7 are the common properties
+    UnitInterface unitInterface = nullptr;       // 44
+    std::int32_t elementCount = 0;               // 48
+    const void* elements = nullptr;              // 52
 };
 
 // The format word that opens every library record.

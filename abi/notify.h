@@ -12,12 +12,10 @@ namespace rtabi {
 
 // (code, p1, p2) -> an integer. p1 and p2 are pointer-sized: for NotifyEvent p1 carries the
 // address of an EventNotifyRecord, and code 1 hands over the callback itself in p1.
-using RuntimeNotifyCallback = std::int32_t (*)(std::int32_t code, std::intptr_t p1,
-                                               std::intptr_t p2);
+using RuntimeNotifyCallback = std::int32_t (*)(std::int32_t code, std::intptr_t p1, std::intptr_t p2);
 
 // A library's notify function, named in its LibraryInfoRecord; same shape as the callback.
-using LibraryNotifyFunction = std::int32_t (*)(std::int32_t code, std::intptr_t p1,
-                                               std::intptr_t p2);
+using LibraryNotifyFunction = std::int32_t (*)(std::int32_t code, std::intptr_t p1, std::intptr_t p2);
 
 // Runtime to library: p1 is the RuntimeNotifyCallback, sent once at start-up before any unit of
 // the library exists.

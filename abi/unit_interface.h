@@ -53,9 +53,8 @@ using UnitInterface = UnitOperation (*)(std::int32_t request);
 //  (pointer-sized; the runtime's small integer window handles are only for its commands),
 //  (5) control id, (6) 0, (7) left, (8) top, (9) width, (10) height in pixels of the parent's
 //  client area, (11) WindowId, (12) UnitId, (13) 0, (14) 0.
-using CreateUnitOperation = wxWindow* (*)(const std::uint8_t* data, std::int32_t length,
-                                          std::uint32_t style, wxWindow* parent,
-                                          std::int32_t controlId, std::int32_t reserved6,
+using CreateUnitOperation = wxWindow* (*)(const std::uint8_t* data, std::int32_t length, std::uint32_t style,
+                                          wxWindow* parent, std::int32_t controlId, std::int32_t reserved6,
                                           std::int32_t left, std::int32_t top, std::int32_t width,
                                           std::int32_t height, WindowId windowId, UnitId unitId,
                                           std::int32_t reserved13, std::int32_t reserved14);
@@ -63,14 +62,13 @@ using CreateUnitOperation = wxWindow* (*)(const std::uint8_t* data, std::int32_t
 // Request 2: two 32-bit values -> a 32-bit result.
 using UnitRequest2Operation = std::int32_t (*)(std::int32_t, std::int32_t);
 // Request 3: four 32-bit values -> a 32-bit result.
-using UnitRequest3Operation = std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t,
-                                               std::int32_t);
+using UnitRequest3Operation = std::int32_t (*)(std::int32_t, std::int32_t, std::int32_t, std::int32_t);
 
 // Request 4: write the unit's own property `index` (PropertyIndex - 8) from the cell. outValue may
 // be nullptr (the runtime passes nullptr). A result of 1 asks the runtime to re-create the unit
 // (stored data through request 5, then request 1).
-using WritePropertyOperation = std::int32_t (*)(wxWindow* unit, std::int32_t index,
-                                                PropertyValueCell* cell, std::int32_t* outValue);
+using WritePropertyOperation = std::int32_t (*)(wxWindow* unit, std::int32_t index, PropertyValueCell* cell,
+                                                std::int32_t* outValue);
 
 // Request 5: the unit's stored data in a new global memory block that the runtime then owns and
 // frees, or nullptr.
@@ -78,7 +76,6 @@ using StoredDataOperation = platform::GlobalMemoryHandle (*)(wxWindow* unit);
 
 // Request 6: read the unit's own property `index` (PropertyIndex - 8) into the zeroed cell. A text
 // put into the cell stays the unit's; the runtime copies it at once.
-using ReadPropertyOperation = std::int32_t (*)(wxWindow* unit, std::int32_t index,
-                                               PropertyValueCell* cell);
+using ReadPropertyOperation = std::int32_t (*)(wxWindow* unit, std::int32_t index, PropertyValueCell* cell);
 
 }  // namespace rtabi

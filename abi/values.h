@@ -26,11 +26,18 @@ using UnitId = std::uint32_t;
 // calendar component.
 using UnitTypeId = std::uint32_t;
 
-constexpr UnitTypeId MakeUnitTypeId(std::uint32_t library, std::uint32_t type) {
+constexpr UnitTypeId MakeUnitTypeId(std::uint32_t library, std::uint32_t type)
+{
     return (library << 16) | (type & 0xFFFFu);
 }
-constexpr std::uint32_t LibraryOf(UnitTypeId id) { return id >> 16; }
-constexpr std::uint32_t TypeNumberOf(UnitTypeId id) { return id & 0xFFFFu; }
+constexpr std::uint32_t LibraryOf(UnitTypeId id)
+{
+    return id >> 16;
+}
+constexpr std::uint32_t TypeNumberOf(UnitTypeId id)
+{
+    return id & 0xFFFFu;
+}
 
 // 0 left, 1 top, 2 width, 3 height, 4 tag text, 5 visible, 6 disabled, 7 mouse pointer: common to
 // every unit and served by the runtime. From 8 on: the unit type's own properties, which the unit
@@ -66,7 +73,6 @@ static_assert(sizeof(TypedValue) == 12);
 
 // Every runtime command: fills *result from argumentCount arguments. A text result is a new text
 // of the runtime's heap that the caller frees.
-using LibraryCommand = void (*)(TypedValue* result, std::int32_t argumentCount,
-                                TypedValue* arguments);
+using LibraryCommand = void (*)(TypedValue* result, std::int32_t argumentCount, TypedValue* arguments);
 
 }  // namespace rtabi

@@ -20,7 +20,8 @@ struct Date {
 };
 
 // Every Gregorian day 1901-02-19 .. 2048-12-31.
-std::vector<Date> DaysOfTheSpan() {
+std::vector<Date> DaysOfTheSpan()
+{
     std::vector<Date> days;
     std::uint16_t year = 1901, month = 2, day = 19;
     while (lunar::CompareDates(year, month, day, 2048, 12, 31) <= 0) {
@@ -30,7 +31,8 @@ std::vector<Date> DaysOfTheSpan() {
     return days;
 }
 
-void BM_FormatCalendarTextDefault(benchmark::State& state) {
+void BM_FormatCalendarTextDefault(benchmark::State& state)
+{
     const std::vector<Date> days = DaysOfTheSpan();
     std::string text;
     std::size_t next = 0;
@@ -45,7 +47,8 @@ BENCHMARK(BM_FormatCalendarTextDefault);
 
 // A format of nothing but "%Y" codes, as long as the argument in bytes: the time per call grows
 // with the length (the fit to a linear growth and its error are printed after the runs).
-void BM_FormatCalendarTextLongFormat(benchmark::State& state) {
+void BM_FormatCalendarTextLongFormat(benchmark::State& state)
+{
     std::string format;
     while (format.size() < static_cast<std::size_t>(state.range(0))) {
         format += "%Y";
@@ -65,7 +68,8 @@ BENCHMARK(BM_FormatCalendarTextLongFormat)
     ->Complexity(benchmark::oN);
 
 // At noon, so that every day of a term walks back or compares the term's time.
-void BM_CyclePillars(benchmark::State& state) {
+void BM_CyclePillars(benchmark::State& state)
+{
     std::vector<platform::DATE> moments;
     for (const Date& date : DaysOfTheSpan()) {
         moments.push_back(*platform::MakeDate(date.year, date.month, date.day, 12, 0, 0));

@@ -50,8 +50,9 @@ Window FindWindow(Display* display, long pid, int width, int height)
         return None;
     for (unsigned i = 0; i < count && found == None; ++i) {
         XWindowAttributes attributes{};
-        if (XGetWindowAttributes(display, children[i], &attributes) != 0 && attributes.map_state == IsViewable &&
-            attributes.width == width && attributes.height == height && PidOf(display, children[i]) == pid)
+        if (XGetWindowAttributes(display, children[i], &attributes) != 0 &&
+            attributes.map_state == IsViewable && attributes.width == width && attributes.height == height &&
+            PidOf(display, children[i]) == pid)
             found = children[i];
     }
     XFree(children);
@@ -72,7 +73,8 @@ int main(int argc, char** argv)
             pid = std::atol(argv[i + 1]);
         else if (std::strcmp(argv[i], "--size") == 0)
             std::sscanf(argv[i + 1], "%dx%d", &width, &height);
-        else if (std::strcmp(argv[i], "--area") == 0 && std::sscanf(argv[i + 1], "%d,%d,%d,%d", &x, &y, &w, &h) == 4)
+        else if (std::strcmp(argv[i], "--area") == 0 &&
+                 std::sscanf(argv[i + 1], "%d,%d,%d,%d", &x, &y, &w, &h) == 4)
             area = {static_cast<short>(x), static_cast<short>(y), static_cast<unsigned short>(w),
                     static_cast<unsigned short>(h)};
         else if (std::strcmp(argv[i], "--seconds") == 0)
@@ -81,8 +83,9 @@ int main(int argc, char** argv)
     Display* display = XOpenDisplay(nullptr);
     int damageEvent = 0, damageError = 0;
     if (display == nullptr || pid <= 0 || !XDamageQueryExtension(display, &damageEvent, &damageError)) {
-        std::fprintf(stderr, "usage: frame_rate --pid PID [--size WxH] [--area X,Y,W,H] [--seconds S] "
-                             "(on a display with the DAMAGE extension)\n");
+        std::fprintf(stderr,
+                     "usage: frame_rate --pid PID [--size WxH] [--area X,Y,W,H] [--seconds S] "
+                     "(on a display with the DAMAGE extension)\n");
         return 2;
     }
     Window window = None;

@@ -16,7 +16,8 @@ namespace {
 using lunar_bench::Date;
 
 // Seconds per conversion (shown as ns) next to the time per pass over the whole span.
-void ReportPerConversion(benchmark::State& state, std::size_t conversionsPerPass) {
+void ReportPerConversion(benchmark::State& state, std::size_t conversionsPerPass)
+{
     const auto count = static_cast<double>(conversionsPerPass);
     state.counters["per_conversion"] = benchmark::Counter(
         count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
@@ -24,18 +25,19 @@ void ReportPerConversion(benchmark::State& state, std::size_t conversionsPerPass
 }
 
 // Argument 0: the span in calendar order; 1: shuffled.
-std::vector<Date> SpanFor(const benchmark::State& state, std::vector<Date> span) {
+std::vector<Date> SpanFor(const benchmark::State& state, std::vector<Date> span)
+{
     return state.range(0) == 0 ? span : lunar_bench::Shuffled(std::move(span), 1901);
 }
 
-void BM_GregorianToLunar(benchmark::State& state) {
+void BM_GregorianToLunar(benchmark::State& state)
+{
     const std::vector<Date> days = SpanFor(state, lunar_bench::ForwardSpan());
     for (auto _ : state) {
         for (const Date& d : days) {
             Date out{};
             const bool converted =
-                lunar::GregorianToLunar(d.year, d.month, d.day, out.year, out.month, out.day,
-                                        out.leap);
+                lunar::GregorianToLunar(d.year, d.month, d.day, out.year, out.month, out.day, out.leap);
             benchmark::DoNotOptimize(converted);
             benchmark::DoNotOptimize(out);
         }
@@ -44,7 +46,8 @@ void BM_GregorianToLunar(benchmark::State& state) {
 }
 BENCHMARK(BM_GregorianToLunar)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_GregorianToLunarLookup(benchmark::State& state) {
+void BM_GregorianToLunarLookup(benchmark::State& state)
+{
     const lunar_bench::GregorianToLunarLookup lookup;
     const std::vector<Date> days = SpanFor(state, lunar_bench::ForwardSpan());
     for (auto _ : state) {
@@ -57,20 +60,16 @@ void BM_GregorianToLunarLookup(benchmark::State& state) {
     }
     ReportPerConversion(state, days.size());
 }
-BENCHMARK(BM_GregorianToLunarLookup)
-    ->ArgName("shuffled")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GregorianToLunarLookup)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_LunarToGregorian(benchmark::State& state) {
+void BM_LunarToGregorian(benchmark::State& state)
+{
     const std::vector<Date> lunarDates = SpanFor(state, lunar_bench::ReverseSpan());
     for (auto _ : state) {
         for (const Date& d : lunarDates) {
             Date out{};
             const bool converted =
-                lunar::LunarToGregorian(d.year, d.month, d.day, d.leap, out.year, out.month,
-                                        out.day);
+                lunar::LunarToGregorian(d.year, d.month, d.day, d.leap, out.year, out.month, out.day);
             benchmark::DoNotOptimize(converted);
             benchmark::DoNotOptimize(out);
         }
@@ -79,7 +78,8 @@ void BM_LunarToGregorian(benchmark::State& state) {
 }
 BENCHMARK(BM_LunarToGregorian)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_LunarToGregorianLookup(benchmark::State& state) {
+void BM_LunarToGregorianLookup(benchmark::State& state)
+{
     const lunar_bench::LunarToGregorianLookup lookup;
     const std::vector<Date> lunarDates = SpanFor(state, lunar_bench::ReverseSpan());
     for (auto _ : state) {
@@ -92,15 +92,12 @@ void BM_LunarToGregorianLookup(benchmark::State& state) {
     }
     ReportPerConversion(state, lunarDates.size());
 }
-BENCHMARK(BM_LunarToGregorianLookup)
-    ->ArgName("shuffled")
-    ->Arg(0)
-    ->Arg(1)
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LunarToGregorianLookup)->ArgName("shuffled")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 // Day 30 of every 29-day month of lunar 1902..2047: no Gregorian day has that date, and what the
 // outputs hold afterwards is where the search over Gregorian days gives up.
-void BM_LunarToGregorianNoSuchDay(benchmark::State& state) {
+void BM_LunarToGregorianNoSuchDay(benchmark::State& state)
+{
     std::vector<Date> missingDays;
     for (std::uint16_t year = 1902; year <= 2047; ++year) {
         for (std::uint16_t month = 1; month <= 12; ++month) {
@@ -115,8 +112,7 @@ void BM_LunarToGregorianNoSuchDay(benchmark::State& state) {
         for (const Date& d : missingDays) {
             Date out{};
             const bool converted =
-                lunar::LunarToGregorian(d.year, d.month, d.day, d.leap, out.year, out.month,
-                                        out.day);
+                lunar::LunarToGregorian(d.year, d.month, d.day, d.leap, out.year, out.month, out.day);
             benchmark::DoNotOptimize(converted);
             benchmark::DoNotOptimize(out);
         }

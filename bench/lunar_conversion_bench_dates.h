@@ -22,8 +22,8 @@ struct Date {
 };
 
 // Every Gregorian day from (year, month, day) through 2048-12-31.
-inline std::vector<Date> GregorianDaysFrom(std::uint16_t year, std::uint16_t month,
-                                           std::uint16_t day) {
+inline std::vector<Date> GregorianDaysFrom(std::uint16_t year, std::uint16_t month, std::uint16_t day)
+{
     std::vector<Date> days;
     while (lunar::CompareDates(year, month, day, 2048, 12, 31) <= 0) {
         days.push_back({year, month, day, 0});
@@ -33,13 +33,15 @@ inline std::vector<Date> GregorianDaysFrom(std::uint16_t year, std::uint16_t mon
 }
 
 // GregorianToLunar's span in calendar order, Gregorian 1901-02-19 .. 2048-12-31, 54,008 days.
-inline std::vector<Date> ForwardSpan() {
+inline std::vector<Date> ForwardSpan()
+{
     return GregorianDaysFrom(1901, 2, 19);
 }
 
 // LunarToGregorian's span in calendar order, lunar 1901-02-19 .. 2048-11-27, the lunar dates of
 // Gregorian 1901-04-07 .. 2048-12-31, 53,961 dates.
-inline std::vector<Date> ReverseSpan() {
+inline std::vector<Date> ReverseSpan()
+{
     std::vector<Date> lunarDates;
     for (const Date& g : GregorianDaysFrom(1901, 4, 7)) {
         Date l{};
@@ -52,7 +54,8 @@ inline std::vector<Date> ReverseSpan() {
 
 // The same dates in an order fixed by the seed, so that neither the branch predictor nor the
 // caches can follow the calendar.
-inline std::vector<Date> Shuffled(std::vector<Date> dates, std::uint32_t seed) {
+inline std::vector<Date> Shuffled(std::vector<Date> dates, std::uint32_t seed)
+{
     std::mt19937 random(seed);
     std::shuffle(dates.begin(), dates.end(), random);
     return dates;
@@ -62,7 +65,8 @@ inline std::vector<Date> Shuffled(std::vector<Date> dates, std::uint32_t seed) {
 // indexes a table of the lunar date of every day of the span.
 class GregorianToLunarLookup {
 public:
-    GregorianToLunarLookup() {
+    GregorianToLunarLookup()
+    {
         for (const Date& g : ForwardSpan()) {
             Date l{};
             lunar::GregorianToLunar(g.year, g.month, g.day, l.year, l.month, l.day, l.leap);
@@ -70,7 +74,8 @@ public:
         }
     }
 
-    bool Convert(const Date& g, Date& out) const {
+    bool Convert(const Date& g, Date& out) const
+    {
         if (g.month < 1 || g.month > 12) {
             return false;
         }
@@ -84,14 +89,15 @@ public:
 
 private:
     static constexpr std::int32_t kFirstOffset = 49;  // Gregorian 1901-02-19
-    std::vector<Date> m_lunarOfDay;                    // index: day offset - kFirstOffset
+    std::vector<Date> m_lunarOfDay;                   // index: day offset - kFirstOffset
 };
 
 // LunarToGregorian as a lookup: year, month, leap flag and day index a table that holds the
 // Gregorian date of every lunar date of the span and a cleared date elsewhere.
 class LunarToGregorianLookup {
 public:
-    LunarToGregorianLookup() : m_gregorianOf(kYears * 12 * 2 * 30) {
+    LunarToGregorianLookup() : m_gregorianOf(kYears * 12 * 2 * 30)
+    {
         for (const Date& g : GregorianDaysFrom(1901, 4, 7)) {
             Date l{};
             lunar::GregorianToLunar(g.year, g.month, g.day, l.year, l.month, l.day, l.leap);
@@ -99,9 +105,10 @@ public:
         }
     }
 
-    bool Convert(const Date& l, Date& out) const {
-        if (l.year < 1901 || l.year >= 1901 + kYears || l.month < 1 || l.month > 12 ||
-            l.day < 1 || l.day > 30 || l.leap > 1) {
+    bool Convert(const Date& l, Date& out) const
+    {
+        if (l.year < 1901 || l.year >= 1901 + kYears || l.month < 1 || l.month > 12 || l.day < 1 ||
+            l.day > 30 || l.leap > 1) {
             return false;
         }
         const Date& g = m_gregorianOf[IndexOf(l)];
@@ -115,10 +122,9 @@ public:
 private:
     static constexpr std::size_t kYears = 2048 - 1901 + 1;
 
-    static std::size_t IndexOf(const Date& l) {
-        return ((std::size_t{l.year} - 1901) * 24 + (std::size_t{l.month} - 1) * 2 + l.leap) *
-                   30 +
-               l.day - 1;
+    static std::size_t IndexOf(const Date& l)
+    {
+        return ((std::size_t{l.year} - 1901) * 24 + (std::size_t{l.month} - 1) * 2 + l.leap) * 30 + l.day - 1;
     }
 
     std::vector<Date> m_gregorianOf;

@@ -43,7 +43,8 @@ constexpr double kMillisPerDay = 86'400'000.0;
 constexpr std::int32_t kChinaOffsetMillis = 8 * 3600 * 1000;
 
 // Days from 1970-01-01 to a Gregorian date (proleptic), Howard Hinnant's days_from_civil.
-std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
+std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d)
+{
     y -= m <= 2;
     const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
     const auto yoe = static_cast<unsigned>(y - era * 400);
@@ -53,7 +54,8 @@ std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 }
 
 // The Gregorian date of a day count from 1970-01-01, Howard Hinnant's civil_from_days.
-Date CivilFromDays(std::int64_t z) {
+Date CivilFromDays(std::int64_t z)
+{
     z += 719468;
     const std::int64_t era = (z >= 0 ? z : z - 146096) / 146097;
     const auto doe = static_cast<unsigned>(z - era * 146097);
@@ -63,16 +65,15 @@ Date CivilFromDays(std::int64_t z) {
     const unsigned d = doy - (153 * mp + 2) / 5 + 1;
     const unsigned m = mp < 10 ? mp + 3 : mp - 9;
     const std::int64_t y = static_cast<std::int64_t>(yoe) + era * 400 + (m <= 2);
-    return {static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m),
-            static_cast<std::uint16_t>(d), 0};
+    return {static_cast<std::uint16_t>(y), static_cast<std::uint16_t>(m), static_cast<std::uint16_t>(d), 0};
 }
 
 // A Chinese calendar of ICU in UTC+8.
-std::unique_ptr<icu::Calendar> MakeIcuChineseCalendar() {
+std::unique_ptr<icu::Calendar> MakeIcuChineseCalendar()
+{
     UErrorCode status = U_ZERO_ERROR;
     auto calendar = std::unique_ptr<icu::Calendar>(icu::Calendar::createInstance(
-        new icu::SimpleTimeZone(kChinaOffsetMillis, "UTC+8"),
-        icu::Locale("zh_CN@calendar=chinese"), status));
+        new icu::SimpleTimeZone(kChinaOffsetMillis, "UTC+8"), icu::Locale("zh_CN@calendar=chinese"), status));
     if (U_FAILURE(status) || std::string(calendar->getType()) != "chinese") {
         return nullptr;
     }
@@ -80,7 +81,8 @@ std::unique_ptr<icu::Calendar> MakeIcuChineseCalendar() {
 }
 
 // ICU's lunar date of a Gregorian day, taken at noon UTC+8.
-bool IcuGregorianToLunar(icu::Calendar& calendar, const Date& g, Date& out) {
+bool IcuGregorianToLunar(icu::Calendar& calendar, const Date& g, Date& out)
+{
     UErrorCode status = U_ZERO_ERROR;
     const double noon = static_cast<double>(DaysFromCivil(g.year, g.month, g.day)) * kMillisPerDay +
                         (12 * 3600 * 1000 - kChinaOffsetMillis);
@@ -92,14 +94,14 @@ bool IcuGregorianToLunar(icu::Calendar& calendar, const Date& g, Date& out) {
     if (U_FAILURE(status)) {
         return false;
     }
-    out = {static_cast<std::uint16_t>(year - kIcuChineseYearOffset),
-           static_cast<std::uint16_t>(month + 1), static_cast<std::uint16_t>(day),
-           static_cast<std::uint8_t>(leap)};
+    out = {static_cast<std::uint16_t>(year - kIcuChineseYearOffset), static_cast<std::uint16_t>(month + 1),
+           static_cast<std::uint16_t>(day), static_cast<std::uint8_t>(leap)};
     return true;
 }
 
 // ICU's Gregorian day of a lunar date.
-bool IcuLunarToGregorian(icu::Calendar& calendar, const Date& l, Date& out) {
+bool IcuLunarToGregorian(icu::Calendar& calendar, const Date& l, Date& out)
+{
     UErrorCode status = U_ZERO_ERROR;
     calendar.clear();
     calendar.set(UCAL_EXTENDED_YEAR, l.year + kIcuChineseYearOffset);
@@ -115,22 +117,24 @@ bool IcuLunarToGregorian(icu::Calendar& calendar, const Date& l, Date& out) {
     return true;
 }
 
-bool SameDate(const Date& a, const Date& b) {
+bool SameDate(const Date& a, const Date& b)
+{
     return a.year == b.year && a.month == b.month && a.day == b.day && a.leap == b.leap;
 }
 
-std::string DateText(const Date& d) {
+std::string DateText(const Date& d)
+{
     char text[32];
-    std::snprintf(text, sizeof text, "%04u-%02u-%02u%s", unsigned{d.year}, unsigned{d.month},
-                  unsigned{d.day}, d.leap != 0 ? " (leap)" : "");
+    std::snprintf(text, sizeof text, "%04u-%02u-%02u%s", unsigned{d.year}, unsigned{d.month}, unsigned{d.day},
+                  d.leap != 0 ? " (leap)" : "");
     return text;
 }
 
 // Runs both over every date, in calendar order, and prints the count of dates on which they
 // disagree (or ICU fails) and each run of consecutive such dates.
 template <typename Ours, typename Icu>
-void PrintDisagreements(const char* name, const std::vector<Date>& dates, const Ours& ours,
-                        const Icu& icu) {
+void PrintDisagreements(const char* name, const std::vector<Date>& dates, const Ours& ours, const Icu& icu)
+{
     std::size_t count = 0;
     std::string runs;
     std::size_t runStart = 0;
@@ -155,12 +159,12 @@ void PrintDisagreements(const char* name, const std::vector<Date>& dates, const 
             inRun = false;
         }
     }
-    std::printf("%s: ICU disagrees on %zu of %zu dates:\n%s", name, count, dates.size(),
-                runs.c_str());
+    std::printf("%s: ICU disagrees on %zu of %zu dates:\n%s", name, count, dates.size(), runs.c_str());
 }
 
 // Thread CPU time in nanoseconds, which a loaded machine's other processes do not inflate.
-double CpuNanoseconds() {
+double CpuNanoseconds()
+{
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return static_cast<double>(now.tv_sec) * 1e9 + static_cast<double>(now.tv_nsec);
@@ -168,7 +172,8 @@ double CpuNanoseconds() {
 
 // One pass of `convert` over `dates`.
 template <typename Convert>
-void ConvertAll(const Convert& convert, const std::vector<Date>& dates) {
+void ConvertAll(const Convert& convert, const std::vector<Date>& dates)
+{
     for (const Date& d : dates) {
         Date out{};
         const bool converted = convert(d, out);
@@ -179,7 +184,8 @@ void ConvertAll(const Convert& convert, const std::vector<Date>& dates) {
 
 // Nanoseconds per conversion of one pass of `convert` over `dates`.
 template <typename Convert>
-double TimePerConversion(const Convert& convert, const std::vector<Date>& dates) {
+double TimePerConversion(const Convert& convert, const std::vector<Date>& dates)
+{
     const double start = CpuNanoseconds();
     ConvertAll(convert, dates);
     return (CpuNanoseconds() - start) / static_cast<double>(dates.size());
@@ -194,7 +200,8 @@ struct Spread {
     double highest;
 };
 
-Spread SpreadOf(std::vector<double> values) {
+Spread SpreadOf(std::vector<double> values)
+{
     std::sort(values.begin(), values.end());
     const auto at = [&values](double fraction) {
         const double position = fraction * static_cast<double>(values.size() - 1);
@@ -206,16 +213,18 @@ Spread SpreadOf(std::vector<double> values) {
     return {at(0.5), at(0.25), at(0.75), values.front(), values.back()};
 }
 
-void PrintSpread(const char* what, const char* unit, const std::vector<double>& values) {
+void PrintSpread(const char* what, const char* unit, const std::vector<double>& values)
+{
     const Spread s = SpreadOf(values);
-    std::printf("  %-14s %10.2f %s  (quartiles %.2f..%.2f, range %.2f..%.2f)\n", what, s.median,
-                unit, s.lowerQuartile, s.upperQuartile, s.lowest, s.highest);
+    std::printf("  %-14s %10.2f %s  (quartiles %.2f..%.2f, range %.2f..%.2f)\n", what, s.median, unit,
+                s.lowerQuartile, s.upperQuartile, s.lowest, s.highest);
 }
 
 // Times the three over the same shuffled dates in `rounds` rounds and prints the medians.
 template <typename Lookup, typename Ours, typename Icu>
-void CompareInRounds(const char* name, const std::vector<Date>& dates, int rounds,
-                     const Lookup& lookup, const Ours& ours, const Icu& icu) {
+void CompareInRounds(const char* name, const std::vector<Date>& dates, int rounds, const Lookup& lookup,
+                     const Ours& ours, const Icu& icu)
+{
     const std::vector<Date> shuffled = lunar_bench::Shuffled(dates, 2049);
     const std::size_t perRound = shuffled.size() / static_cast<std::size_t>(rounds);
     // Right before its timed pass each side converts other dates untimed, so that its tables and
@@ -224,8 +233,8 @@ void CompareInRounds(const char* name, const std::vector<Date>& dates, int round
     const std::vector<Date> icuWarmUp(shuffled.end() - 100, shuffled.end());
     std::vector<double> lookupNs, oursNs, icuNs, oursPerLookup, icuPerOurs;
     for (int round = 0; round < rounds; ++round) {
-        const auto first = shuffled.begin() + static_cast<std::ptrdiff_t>(
-                                                  perRound * static_cast<std::size_t>(round));
+        const auto first =
+            shuffled.begin() + static_cast<std::ptrdiff_t>(perRound * static_cast<std::size_t>(round));
         const std::vector<Date> roundDates(first, first + static_cast<std::ptrdiff_t>(perRound));
         const auto timeLookup = [&] {
             ConvertAll(lookup, shuffled);
@@ -257,8 +266,8 @@ void CompareInRounds(const char* name, const std::vector<Date>& dates, int round
         oursPerLookup.push_back(o / l);
         icuPerOurs.push_back(i / o);
     }
-    std::printf("%s, %d rounds of %zu shuffled dates, CPU time per conversion (median):\n", name,
-                rounds, perRound);
+    std::printf("%s, %d rounds of %zu shuffled dates, CPU time per conversion (median):\n", name, rounds,
+                perRound);
     PrintSpread("lookup", "ns", lookupNs);
     PrintSpread("ours", "ns", oursNs);
     PrintSpread("ICU", "ns", icuNs);
@@ -267,7 +276,8 @@ void CompareInRounds(const char* name, const std::vector<Date>& dates, int round
 }
 
 // The rounds asked for on the command line, or 0 after printing the usage.
-int RoundsFromArguments(int argc, char** argv) {
+int RoundsFromArguments(int argc, char** argv)
+{
     int rounds = 24;
     for (int i = 1; i < argc; ++i) {
         rounds = std::strncmp(argv[i], "--rounds=", 9) == 0 ? std::atoi(argv[i] + 9) : 0;
@@ -281,7 +291,8 @@ int RoundsFromArguments(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     const int rounds = RoundsFromArguments(argc, argv);
     if (rounds == 0) {
         return 1;
@@ -297,12 +308,10 @@ int main(int argc, char** argv) {
     const lunar_bench::LunarToGregorianLookup reverseLookup;
 
     const auto oursForward = [](const Date& g, Date& out) {
-        return lunar::GregorianToLunar(g.year, g.month, g.day, out.year, out.month, out.day,
-                                       out.leap);
+        return lunar::GregorianToLunar(g.year, g.month, g.day, out.year, out.month, out.day, out.leap);
     };
     const auto oursReverse = [](const Date& l, Date& out) {
-        return lunar::LunarToGregorian(l.year, l.month, l.day, l.leap, out.year, out.month,
-                                       out.day);
+        return lunar::LunarToGregorian(l.year, l.month, l.day, l.leap, out.year, out.month, out.day);
     };
     const auto icuForward = [&calendar](const Date& g, Date& out) {
         return IcuGregorianToLunar(*calendar, g, out);

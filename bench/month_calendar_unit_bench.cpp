@@ -19,12 +19,13 @@ constexpr std::int32_t kGridModeProperty = 5;  // PropertyIndex 13 less the runt
 // 2024-02-10 12:00.
 constexpr platform::DATE kToday = 45332.5;
 
-void SwitchModes(benchmark::State& state, int left, bool inSight) {
+void SwitchModes(benchmark::State& state, int left, bool inSight)
+{
     platform::SetLocalClock([] { return kToday; });
     auto* frame = new wxFrame(nullptr, wxID_ANY, "unit", wxPoint(0, 0), wxSize(340, 341));
     frame->Show();
-    wxWindow* unit = lunar::CreateMonthCalendarUnit(nullptr, 0, 0, frame, 1000, 0, left, 0, 0, 0,
-                                                    0x52010001, 0x16010009, 0, 0);
+    wxWindow* unit = lunar::CreateMonthCalendarUnit(nullptr, 0, 0, frame, 1000, 0, left, 0, 0, 0, 0x52010001,
+                                                    0x16010009, 0, 0);
     if (unit == nullptr) {
         state.SkipWithError("the unit could not be created");
         frame->Destroy();
@@ -46,10 +47,16 @@ void SwitchModes(benchmark::State& state, int left, bool inSight) {
     platform::SetLocalClock({});
 }
 
-void BM_UnitModeSwitch_OutOfSight(benchmark::State& state) { SwitchModes(state, 600, false); }
+void BM_UnitModeSwitch_OutOfSight(benchmark::State& state)
+{
+    SwitchModes(state, 600, false);
+}
 BENCHMARK(BM_UnitModeSwitch_OutOfSight)->Unit(benchmark::kMillisecond);
 
-void BM_UnitModeSwitch_InSight(benchmark::State& state) { SwitchModes(state, 0, true); }
+void BM_UnitModeSwitch_InSight(benchmark::State& state)
+{
+    SwitchModes(state, 0, true);
+}
 BENCHMARK(BM_UnitModeSwitch_InSight)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -22,7 +22,8 @@ struct Month {
 };
 
 // Every month from 1901-03 to 2048-12, each shown on its 15th.
-std::vector<Month> MonthsOfTheSpan() {
+std::vector<Month> MonthsOfTheSpan()
+{
     std::vector<Month> months;
     for (std::uint16_t year = 1901; year <= 2048; ++year) {
         for (std::uint16_t month = year == 1901 ? 3 : 1; month <= 12; ++month) {
@@ -32,7 +33,8 @@ std::vector<Month> MonthsOfTheSpan() {
     return months;
 }
 
-void BM_MonthGrid_BuildCells(benchmark::State& state) {
+void BM_MonthGrid_BuildCells(benchmark::State& state)
+{
     lunar::MonthGrid grid;
     grid.SetMode(state.range(0) == 1 ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
     const std::vector<Month> months = MonthsOfTheSpan();
@@ -48,7 +50,8 @@ void BM_MonthGrid_BuildCells(benchmark::State& state) {
 }
 BENCHMARK(BM_MonthGrid_BuildCells)->Arg(0)->Arg(1);
 
-void BM_MonthGrid_FullPaint(benchmark::State& state) {
+void BM_MonthGrid_FullPaint(benchmark::State& state)
+{
     auto* frame = new wxFrame(nullptr, wxID_ANY, "grid");
     // The grid lives on the stack inside the frame; it leaves the frame before the frame goes.
     lunar::MonthGrid grid;

@@ -22,9 +22,9 @@
 #include "runtime/core/events.h"
 #include "runtime/core/libraries.h"
 #include "runtime/core/lifecycle.h"
+#include "runtime/core/loaded_windows.h"
 #include "runtime/core/typed_value.h"
 #include "runtime/core/unit_properties.h"
-#include "runtime/core/loaded_windows.h"
 #include "widget/clock_update.h"
 #include "widget/program.h"
 #include "widget/start_window.h"
@@ -37,7 +37,8 @@ constexpr platform::DATE kOneSecond = 1.0 / 86400.0;
 platform::DATE g_now = kStartMoment;
 
 // The runtime and the start window, loaded once for all the runs the benchmark makes.
-void LoadStartWindowOnce() {
+void LoadStartWindowOnce()
+{
     static const bool loaded = [] {
         runtime::InstallGuiRuntime();
         runtime::SetProgram(widget::DeskClockProgram());
@@ -49,7 +50,8 @@ void LoadStartWindowOnce() {
     (void)loaded;
 }
 
-void BM_UpdateClock(benchmark::State& state) {
+void BM_UpdateClock(benchmark::State& state)
+{
     LoadStartWindowOnce();
     for (auto _ : state) {
         g_now += kOneSecond;
@@ -59,12 +61,14 @@ void BM_UpdateClock(benchmark::State& state) {
 }
 BENCHMARK(BM_UpdateClock)->Unit(benchmark::kMicrosecond);
 
-wxWindow* UnitWindow(rtabi::UnitId unit) {
+wxWindow* UnitWindow(rtabi::UnitId unit)
+{
     runtime::LoadedUnit* loaded = runtime::FindUnit(widget::kStartWindow, unit);
     return loaded != nullptr && loaded->unit != nullptr ? loaded->unit->Window() : nullptr;
 }
 
-void BM_ClockTickWithRepaint(benchmark::State& state) {
+void BM_ClockTickWithRepaint(benchmark::State& state)
+{
     LoadStartWindowOnce();
     wxWindow* timeLabel = UnitWindow(widget::kTimeLabel);
     if (timeLabel == nullptr) {
@@ -80,11 +84,12 @@ void BM_ClockTickWithRepaint(benchmark::State& state) {
     frame->Update();
     wxTheApp->Yield(true);
 
-
     // Only the bench's ticks are measured: the picture box's animation and the clock's own timer
     // stand still.
-    runtime::WriteUnitProperty(widget::kStartWindow, widget::kPictureBox, runtime::PropertyIndex{12}, -1, runtime::BoolValue(false));
-    runtime::WriteUnitProperty(widget::kStartWindow, widget::kClockTimer, widget::kTimerInterval, -1, runtime::IntValue(0));
+    runtime::WriteUnitProperty(widget::kStartWindow, widget::kPictureBox, runtime::PropertyIndex{12}, -1,
+                               runtime::BoolValue(false));
+    runtime::WriteUnitProperty(widget::kStartWindow, widget::kClockTimer, widget::kTimerInterval, -1,
+                               runtime::IntValue(0));
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
     std::int64_t paints = 0;

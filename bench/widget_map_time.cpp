@@ -22,15 +22,17 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-bool HasSize(Display* display, Window window, int width, int height) {
+bool HasSize(Display* display, Window window, int width, int height)
+{
     XWindowAttributes attributes{};
-    return XGetWindowAttributes(display, window, &attributes) != 0 &&
-           attributes.width == width && attributes.height == height;
+    return XGetWindowAttributes(display, window, &attributes) != 0 && attributes.width == width &&
+           attributes.height == height;
 }
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     int width = 340;
     int height = 341;
     double timeoutSeconds = 10;
@@ -68,15 +70,13 @@ int main(int argc, char** argv) {
     }
 
     const Clock::time_point deadline =
-        start + std::chrono::duration_cast<Clock::duration>(
-                    std::chrono::duration<double>(timeoutSeconds));
+        start + std::chrono::duration_cast<Clock::duration>(std::chrono::duration<double>(timeoutSeconds));
     double mappedMs = -1;
     while (mappedMs < 0 && Clock::now() < deadline) {
         while (XPending(display) > 0) {
             XEvent event{};
             XNextEvent(display, &event);
-            if (event.type == MapNotify &&
-                HasSize(display, event.xmap.window, width, height)) {
+            if (event.type == MapNotify && HasSize(display, event.xmap.window, width, height)) {
                 mappedMs = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
                 break;
             }
@@ -95,8 +95,7 @@ int main(int argc, char** argv) {
     waitpid(child, nullptr, 0);
     XCloseDisplay(display);
     if (mappedMs < 0) {
-        std::fprintf(stderr, "no %dx%d window was mapped within %.0f s\n", width, height,
-                     timeoutSeconds);
+        std::fprintf(stderr, "no %dx%d window was mapped within %.0f s\n", width, height, timeoutSeconds);
         return 1;
     }
     std::printf("mapped_ms %.1f\n", mappedMs);

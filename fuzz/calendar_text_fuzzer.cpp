@@ -13,7 +13,8 @@
 #include "lunar/calendar_text.h"
 #include "platform/gbk_text.h"
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     if (size < 6) {
         return 0;
     }

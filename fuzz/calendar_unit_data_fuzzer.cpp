@@ -14,9 +14,13 @@
 namespace {
 
 // A fixed clock, so that the defaults a load starts from are the same for both loads.
-platform::DATE FixedClock() { return 45000.5; }
+platform::DATE FixedClock()
+{
+    return 45000.5;
+}
 
-bool SameFields(const lunar::CalendarUnitData& a, const lunar::CalendarUnitData& b) {
+bool SameFields(const lunar::CalendarUnitData& a, const lunar::CalendarUnitData& b)
+{
     // The date is compared bit for bit: a stored NaN must come back as that NaN.
     return std::memcmp(&a.m_date, &b.m_date, sizeof a.m_date) == 0 && a.m_mode == b.m_mode &&
            a.m_formatText == b.m_formatText && a.m_showSelectorBar == b.m_showSelectorBar;
@@ -24,7 +28,8 @@ bool SameFields(const lunar::CalendarUnitData& a, const lunar::CalendarUnitData&
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     platform::SetLocalClock(FixedClock);
     lunar::CalendarUnitData loaded;
     const int length = static_cast<int>(size);

@@ -38,32 +38,42 @@ constexpr std::size_t kOperationSize = 10;
 // 2024-02-10 12:00, the date every input starts from.
 constexpr platform::DATE kStartDate = 45332.5;
 
-platform::DATE FixedClock() { return kStartDate; }
+platform::DATE FixedClock()
+{
+    return kStartDate;
+}
 
 // The runtime's side of the notification channel: events are taken and dropped.
-std::int32_t IgnoreNotification(std::int32_t, std::intptr_t, std::intptr_t) { return 0; }
+std::int32_t IgnoreNotification(std::int32_t, std::intptr_t, std::intptr_t)
+{
+    return 0;
+}
 
 wxWindow* g_unit = nullptr;
 
-bool IsTextProperty(std::int32_t index) {
+bool IsTextProperty(std::int32_t index)
+{
     return (index >= 6 && index <= 10) || index == 17 || index == 18;
 }
 
-void Write(std::int32_t index, rtabi::PropertyValueCell cell) {
+void Write(std::int32_t index, rtabi::PropertyValueCell cell)
+{
     std::int32_t outValue = -1;
     if (lunar::SetMonthCalendarProperty(g_unit, index, &cell, &outValue) != 0 || outValue != 0) {
         std::abort();  // the unit never asks to be re-created
     }
 }
 
-rtabi::PropertyValueCell Read(std::int32_t index) {
+rtabi::PropertyValueCell Read(std::int32_t index)
+{
     rtabi::PropertyValueCell cell{};
     lunar::GetMonthCalendarProperty(g_unit, index, &cell);
     return cell;
 }
 
 // Back to the start state, writing only what differs from it.
-void ResetUnit() {
+void ResetUnit()
+{
     rtabi::PropertyValueCell cell{};
     if (static_cast<std::int64_t>(Read(0).date) != static_cast<std::int64_t>(kStartDate)) {
         cell.date = kStartDate;
@@ -86,7 +96,8 @@ void ResetUnit() {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
     platform::SetLocalClock(FixedClock);
     wxApp::SetInstance(new wxApp);
     // wx sees only the program name: the arguments are libFuzzer's.
@@ -97,11 +108,10 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     }
     lunar::LunarLibraryNotify(rtabi::NotifyHandOverCallback,
                               reinterpret_cast<std::intptr_t>(&IgnoreNotification), 0);
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "calendar unit", wxDefaultPosition,
-                              wxSize(400, 400));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "calendar unit", wxDefaultPosition, wxSize(400, 400));
     frame->Show();
-    g_unit = lunar::CreateMonthCalendarUnit(nullptr, 0, 0, frame, 1000, 0, 0, 0, 0, 0,
-                                            0x52010001, 0x16010009, 0, 0);
+    g_unit = lunar::CreateMonthCalendarUnit(nullptr, 0, 0, frame, 1000, 0, 0, 0, 0, 0, 0x52010001, 0x16010009,
+                                            0, 0);
     if (g_unit == nullptr) {
         std::fprintf(stderr, "the month-calendar unit could not be created\n");
         std::exit(1);
@@ -109,7 +119,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     ResetUnit();
     for (std::size_t at = 0; at + kOperationSize <= size; at += kOperationSize) {
         const std::uint8_t* op = data + at;

@@ -11,10 +11,10 @@
 
 namespace {
 
-bool FramesHaveSize(const runtime::Picture& picture, int width, int height) {
+bool FramesHaveSize(const runtime::Picture& picture, int width, int height)
+{
     for (const runtime::PictureFrame& frame : picture.frames) {
-        if (frame.pixels.size() != static_cast<std::size_t>(width) * height * 4 ||
-            frame.delayMs < 0) {
+        if (frame.pixels.size() != static_cast<std::size_t>(width) * height * 4 || frame.delayMs < 0) {
             return false;
         }
     }
@@ -23,13 +23,13 @@ bool FramesHaveSize(const runtime::Picture& picture, int width, int height) {
 
 }  // namespace
 
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
     const std::span<const std::uint8_t> bytes(data, size);
 
     const runtime::Picture picture = runtime::DecodePicture(bytes);
-    if (!picture.IsEmpty() &&
-        (picture.width <= 0 || picture.height <= 0 ||
-         !FramesHaveSize(picture, picture.width, picture.height))) {
+    if (!picture.IsEmpty() && (picture.width <= 0 || picture.height <= 0 ||
+                               !FramesHaveSize(picture, picture.width, picture.height))) {
         std::abort();
     }
 

@@ -12,7 +12,8 @@ namespace lunar {
 namespace {
 
 // The character of a two-byte-per-character table, 1-based; empty outside 1..count.
-std::string_view CharacterOf(std::string_view characters, int number) {
+std::string_view CharacterOf(std::string_view characters, int number)
+{
     const int count = static_cast<int>(characters.size() / 2);
     if (number < 1 || number > count) {
         return {};
@@ -30,7 +31,8 @@ constexpr std::string_view kCodeLetters = "YSMDymd";
 // search goes on behind the code it took out). The replacements themselves hold no '%' and begin
 // with no code letter (GBK characters and digits), so they join nothing.
 std::string ExpandCodes(std::string_view format,
-                        const std::array<std::string_view, kCodeLetters.size()>& replacements) {
+                        const std::array<std::string_view, kCodeLetters.size()>& replacements)
+{
     // A '%' of the format at the end of the text built so far, followed in the format only by
     // codes already taken out; `since` is the last step before which it met what follows it (-1:
     // it always has).
@@ -43,8 +45,7 @@ std::string ExpandCodes(std::string_view format,
     text.reserve(format.size());
     for (const char byte : format) {
         const std::size_t code = kCodeLetters.find(byte);
-        if (!open.empty() && code != std::string_view::npos &&
-            static_cast<int>(code) > open.back().since) {
+        if (!open.empty() && code != std::string_view::npos && static_cast<int>(code) > open.back().since) {
             // The step of this code finds it: the '%' and the letter give way to the replacement.
             text.resize(open.back().at);
             open.pop_back();
@@ -69,7 +70,8 @@ std::string ExpandCodes(std::string_view format,
 
 // The number 1..24 of the latest term of the moment's own year begun by that moment, or 0 when
 // the moment lies before that year's 小寒 and so after the previous year's 冬至.
-int LatestBegunTerm(const platform::DateTimeParts& moment) {
+int LatestBegunTerm(const platform::DateTimeParts& moment)
+{
     auto year = static_cast<std::uint16_t>(moment.year);
     auto month = static_cast<std::uint16_t>(moment.month);
     auto day = static_cast<std::uint16_t>(moment.day);
@@ -96,29 +98,34 @@ int LatestBegunTerm(const platform::DateTimeParts& moment) {
 
 }  // namespace
 
-StemBranch SplitCycleIndex(int index) {
+StemBranch SplitCycleIndex(int index)
+{
     return {(index - 1) % 10 + 1, (index - 1) % 12 + 1};
 }
 
-std::string CycleText(int stem, int branch) {
+std::string CycleText(int stem, int branch)
+{
     std::string text(CharacterOf(StemNames, stem));
     text += CharacterOf(BranchNames, branch);
     return text;
 }
 
-std::string CycleIndexText(int index) {
+std::string CycleIndexText(int index)
+{
     const StemBranch parts = SplitCycleIndex(index);
     return CycleText(parts.stem, parts.branch);
 }
 
-std::string ZodiacName(int branch) {
+std::string ZodiacName(int branch)
+{
     if (branch < 1 || branch > 12) {
         return {};
     }
     return std::string(ZodiacNames[static_cast<std::size_t>(branch)]);
 }
 
-int CyclePillars(platform::DATE dateTime) {
+int CyclePillars(platform::DATE dateTime)
+{
     const std::optional<platform::DateTimeParts> moment = platform::SplitDate(dateTime);
     if (!moment || moment->year >= 2049 ||
         CompareDates(static_cast<std::uint16_t>(moment->year), static_cast<std::uint16_t>(moment->month),
@@ -137,8 +144,9 @@ int CyclePillars(platform::DATE dateTime) {
     return index;
 }
 
-void FormatCalendarText(std::uint16_t year, std::uint16_t month, std::uint16_t day,
-                        std::string_view format, std::string& result) {
+void FormatCalendarText(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::string_view format,
+                        std::string& result)
+{
     // At 23:59:59 a term that falls on the day has always begun, so on the day of 立春 the new
     // cycle year holds all day.
     const std::optional<platform::DATE> endOfDay = platform::MakeDate(year, month, day, 23, 59, 59);
@@ -166,8 +174,8 @@ void FormatCalendarText(std::uint16_t year, std::uint16_t month, std::uint16_t d
     const std::string dayNumber = std::to_string(day);
 
     // Built apart and moved in at the end: the format may be the result's own text.
-    result = ExpandCodes(format, {yearText, zodiacText, monthText, dayText, yearNumber,
-                                  monthNumber, dayNumber});
+    result =
+        ExpandCodes(format, {yearText, zodiacText, monthText, dayText, yearNumber, monthNumber, dayNumber});
 }
 
 }  // namespace lunar

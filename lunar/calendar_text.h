@@ -77,7 +77,7 @@ int CyclePillars(platform::DATE dateTime);
 // month and "%d" day as plain decimal numbers. Codes are case-sensitive; other "%" sequences
 // stay. Outside 1901-02-19 .. 2048-12-31 the four lunar codes become empty texts. An invalid date
 // (not a real day of the years 100..9999) leaves `result` empty.
-void FormatCalendarText(std::uint16_t year, std::uint16_t month, std::uint16_t day,
-                        std::string_view format, std::string& result);
+void FormatCalendarText(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::string_view format,
+                        std::string& result);
 
 }  // namespace lunar

@@ -10,23 +10,27 @@ namespace lunar {
 
 namespace {
 
-constexpr bool IsGregorianLeapYear(std::int32_t year) {
+constexpr bool IsGregorianLeapYear(std::int32_t year)
+{
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
 
-constexpr bool IsTableYear(std::uint16_t lunarYear) {
+constexpr bool IsTableYear(std::uint16_t lunarYear)
+{
     return lunarYear >= kFirstLunarYear && lunarYear <= kLastLunarYear;
 }
 
 // Leap month (0 = none) of the lunar year at `index` = year - 1901, from its nibble.
-constexpr int LeapMonthAt(std::size_t index) {
+constexpr int LeapMonthAt(std::size_t index)
+{
     const std::uint8_t pair = LeapMonthTable[index / 2];
     return index % 2 == 0 ? pair >> 4 : pair & 0x0F;
 }
 
 // Days of the lunar year at `index`: 29 for each of its 12 or 13 months, plus one for each month
 // of 30 days, which is one set bit of its table word (the unused low bits are 0).
-constexpr std::uint16_t YearLengthAt(std::size_t index) {
+constexpr std::uint16_t YearLengthAt(std::size_t index)
+{
     const int months = LeapMonthAt(index) != 0 ? 13 : 12;
     return static_cast<std::uint16_t>(29 * months + std::popcount(LunarMonthSizeTable[index]));
 }
@@ -42,7 +46,8 @@ constexpr std::array<std::uint16_t, kLunarYearCount> kLunarYearLengths = [] {
 
 // The tables agree with themselves: no month bits below the year's last month, leap months in
 // 0..12, and the 149 years hold the days from lunar 1901-01-01 through lunar 2049-12-29.
-constexpr bool TablesAreConsistent() {
+constexpr bool TablesAreConsistent()
+{
     std::int32_t total = 0;
     for (std::size_t i = 0; i < kLunarYearCount; ++i) {
         const int leapMonth = LeapMonthAt(i);
@@ -56,7 +61,8 @@ constexpr bool TablesAreConsistent() {
 }
 static_assert(TablesAreConsistent());
 
-constexpr bool WeekdayOffsetsMatchMonthStarts() {
+constexpr bool WeekdayOffsetsMatchMonthStarts()
+{
     for (std::size_t i = 0; i < 12; ++i) {
         if (WeekdayMonthOffsets[i] != kDaysBeforeMonth[i] % 7) {
             return false;
@@ -98,7 +104,8 @@ constexpr std::array<LunarMonthStarts, kLunarYearCount> kLunarMonthStarts = [] {
 
 // Each row starts where the one before ended and spans its year's length, and the last row ends
 // with the tables, which the 16-bit columns can hold.
-constexpr bool MonthStartsMatchYearLengths() {
+constexpr bool MonthStartsMatchYearLengths()
+{
     std::int32_t newYear = kLunarEpochOffset;
     for (std::size_t i = 0; i < kLunarYearCount; ++i) {
         const LunarMonthStarts& row = kLunarMonthStarts[i];
@@ -116,7 +123,8 @@ static_assert(MonthStartsMatchYearLengths());
 // and one after them the last. A lunar year keeps to the solar year, 365.2425 days on average,
 // and its New Year stays within a month, so that the estimate from the average is at most one
 // row off, as the check below confirms for every day of the tables.
-constexpr std::size_t LunarYearIndexOf(std::int32_t offset) {
+constexpr std::size_t LunarYearIndexOf(std::int32_t offset)
+{
     if (offset < kLunarEpochOffset) {
         return 0;
     }
@@ -132,7 +140,8 @@ constexpr std::size_t LunarYearIndexOf(std::int32_t offset) {
     return index;
 }
 
-constexpr bool EveryDayFindsItsYear() {
+constexpr bool EveryDayFindsItsYear()
+{
     for (std::int32_t offset = kLunarEpochOffset; offset < kEndOfTablesOffset; ++offset) {
         const LunarMonthStarts& row = kLunarMonthStarts[LunarYearIndexOf(offset)];
         if (offset < row[0] || offset >= row[kMonthColumns - 1]) {
@@ -145,16 +154,18 @@ static_assert(EveryDayFindsItsYear());
 
 // Days before a Gregorian month in a common year; 0 for a month outside 1..12, so that no
 // caller can read outside the table.
-constexpr std::int32_t DaysBeforeMonth(std::uint16_t month) {
+constexpr std::int32_t DaysBeforeMonth(std::uint16_t month)
+{
     return month >= 1 && month <= 12 ? kDaysBeforeMonth[month - 1] : 0;
 }
 
 // Days of the Gregorian calendar up to and including (year, month, day), counting year 1 day 1 as
 // 1. The day is added unchecked, so a day past the month's end counts on into the next month.
-constexpr std::int32_t DayCount(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
+constexpr std::int32_t DayCount(std::uint16_t year, std::uint16_t month, std::uint16_t day)
+{
     const std::int32_t before = std::int32_t{year} - 1;
-    std::int32_t count = 365 * before + before / 4 - before / 100 + before / 400 +
-                         DaysBeforeMonth(month) + day;
+    std::int32_t count =
+        365 * before + before / 4 - before / 100 + before / 400 + DaysBeforeMonth(month) + day;
     if (IsGregorianLeapYear(year) && month > 2) {
         ++count;
     }
@@ -165,11 +176,12 @@ constexpr std::int32_t DayCount(std::uint16_t year, std::uint16_t month, std::ui
 // every fourth year is a leap year. The years are counted from 1 March, so that the leap day
 // ends its year: four years are then 1461 days, and the months March..February follow one
 // pattern of 153 days per five months.
-constexpr LunarDate GregorianDateOf(std::int32_t offset) {
-    const std::int32_t sinceMarch1900 = offset + 306;                  // 1900-03-01 .. 1901-01-01
-    const std::int32_t years = (4 * sinceMarch1900 + 3) / 1461;        // March years since 1900
+constexpr LunarDate GregorianDateOf(std::int32_t offset)
+{
+    const std::int32_t sinceMarch1900 = offset + 306;                           // 1900-03-01 .. 1901-01-01
+    const std::int32_t years = (4 * sinceMarch1900 + 3) / 1461;                 // March years since 1900
     const std::int32_t dayOfYear = sinceMarch1900 - (365 * years + years / 4);  // [0, 365]
-    const std::int32_t monthFromMarch = (5 * dayOfYear + 2) / 153;     // [0, 11]
+    const std::int32_t monthFromMarch = (5 * dayOfYear + 2) / 153;              // [0, 11]
     const std::int32_t day = dayOfYear - (153 * monthFromMarch + 2) / 5 + 1;
     const std::int32_t month = monthFromMarch < 10 ? monthFromMarch + 3 : monthFromMarch - 9;
     const std::int32_t year = 1900 + years + (month <= 2 ? 1 : 0);
@@ -178,12 +190,12 @@ constexpr LunarDate GregorianDateOf(std::int32_t offset) {
 }
 
 // GregorianDateOf gives, for every day of the tables, a real date that counts back to the day.
-constexpr bool GregorianDatesCountBack() {
+constexpr bool GregorianDatesCountBack()
+{
     for (std::int32_t offset = 0; offset < kEndOfTablesOffset; ++offset) {
         const LunarDate date = GregorianDateOf(offset);
-        const int monthDays = date.month == 2 && IsGregorianLeapYear(date.year)
-                                  ? 29
-                                  : kGregorianMonthDays[date.month - 1u];
+        const int monthDays =
+            date.month == 2 && IsGregorianLeapYear(date.year) ? 29 : kGregorianMonthDays[date.month - 1u];
         if (date.day < 1 || date.day > monthDays ||
             DayCount(date.year, date.month, date.day) - DayCount(1901, 1, 1) != offset) {
             return false;
@@ -195,30 +207,33 @@ static_assert(GregorianDatesCountBack());
 
 }  // namespace
 
-LunarDate& LunarDate::Clear() {
+LunarDate& LunarDate::Clear()
+{
     Set(0, 0, 0, 0);
     return *this;
 }
 
-void LunarDate::Set(std::uint16_t newYear, std::uint16_t newMonth, std::uint16_t newDay,
-                    std::uint8_t newLeap) {
+void LunarDate::Set(std::uint16_t newYear, std::uint16_t newMonth, std::uint16_t newDay, std::uint8_t newLeap)
+{
     year = newYear;
     month = newMonth;
     day = newDay;
     leap = newLeap;
 }
 
-void LunarDate::Assign(LunarDate other) {
+void LunarDate::Assign(LunarDate other)
+{
     Set(other.year, other.month, other.day, other.leap);
 }
 
-bool LunarDate::Equals(LunarDate other) const {
-    return CompareDates(year, month, day, other.year, other.month, other.day) == 0 &&
-           leap == other.leap;
+bool LunarDate::Equals(LunarDate other) const
+{
+    return CompareDates(year, month, day, other.year, other.month, other.day) == 0 && leap == other.leap;
 }
 
-int CompareDates(std::uint16_t y1, std::uint16_t m1, std::uint16_t d1,
-                 std::uint16_t y2, std::uint16_t m2, std::uint16_t d2) {
+int CompareDates(std::uint16_t y1, std::uint16_t m1, std::uint16_t d1, std::uint16_t y2, std::uint16_t m2,
+                 std::uint16_t d2)
+{
     if (y1 != y2) {
         return y1 > y2 ? 1 : -1;
     }
@@ -231,13 +246,14 @@ int CompareDates(std::uint16_t y1, std::uint16_t m1, std::uint16_t d1,
     return 0;
 }
 
-std::int32_t DaysBetween(std::uint16_t y1, std::uint16_t m1, std::uint16_t d1,
-                         std::uint16_t y2, std::uint16_t m2, std::uint16_t d2) {
+std::int32_t DaysBetween(std::uint16_t y1, std::uint16_t m1, std::uint16_t d1, std::uint16_t y2,
+                         std::uint16_t m2, std::uint16_t d2)
+{
     return DayCount(y1, m1, d1) - DayCount(y2, m2, d2);
 }
 
-void StepOneDay(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day,
-                StepDirection direction) {
+void StepOneDay(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day, StepDirection direction)
+{
     if (direction == StepDirection::Forward) {
         ++day;
         if (day > GregorianMonthLength(year, month)) {
@@ -266,17 +282,18 @@ void StepOneDay(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day,
     day = GregorianMonthLength(year, month);
 }
 
-void StepDays(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day, std::int32_t n) {
+void StepDays(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day, std::int32_t n)
+{
     const StepDirection direction = n < 0 ? StepDirection::Back : StepDirection::Forward;
     // |n| as unsigned, so that the most negative n has a magnitude too.
-    const std::uint32_t steps = n < 0 ? 0u - static_cast<std::uint32_t>(n)
-                                      : static_cast<std::uint32_t>(n);
+    const std::uint32_t steps = n < 0 ? 0u - static_cast<std::uint32_t>(n) : static_cast<std::uint32_t>(n);
     for (std::uint32_t i = 0; i < steps; ++i) {
         StepOneDay(year, month, day, direction);
     }
 }
 
-std::uint16_t GregorianMonthLength(std::uint16_t year, std::uint16_t month) {
+std::uint16_t GregorianMonthLength(std::uint16_t year, std::uint16_t month)
+{
     if (month < 1 || month > 12) {
         return 0;
     }
@@ -286,13 +303,14 @@ std::uint16_t GregorianMonthLength(std::uint16_t year, std::uint16_t month) {
     return kGregorianMonthDays[month - 1];
 }
 
-std::uint16_t WeekdayOf(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
+std::uint16_t WeekdayOf(std::uint16_t year, std::uint16_t month, std::uint16_t day)
+{
     if (month < 1 || month > 12) {
         return 0;
     }
     const std::int32_t before = std::int32_t{year} - 1;
-    std::int32_t t = day + WeekdayMonthOffsets[month - 1] + before % 7 + before / 4 -
-                     before / 100 + before / 400;
+    std::int32_t t =
+        day + WeekdayMonthOffsets[month - 1] + before % 7 + before / 4 - before / 100 + before / 400;
     if (IsGregorianLeapYear(year) && month > 2) {
         ++t;
     }
@@ -300,14 +318,16 @@ std::uint16_t WeekdayOf(std::uint16_t year, std::uint16_t month, std::uint16_t d
     return static_cast<std::uint16_t>(weekday == 0 ? 7 : weekday);
 }
 
-std::int16_t LeapMonthOf(std::uint16_t lunarYear) {
+std::int16_t LeapMonthOf(std::uint16_t lunarYear)
+{
     if (!IsTableYear(lunarYear)) {
         return -1;
     }
     return static_cast<std::int16_t>(LeapMonthAt(lunarYear - kFirstLunarYear));
 }
 
-std::uint32_t LunarMonthLength(std::uint16_t lunarYear, std::uint16_t month) {
+std::uint32_t LunarMonthLength(std::uint16_t lunarYear, std::uint16_t month)
+{
     if (!IsTableYear(lunarYear) || month < 1 || month > 12) {
         return 0;
     }
@@ -323,20 +343,22 @@ std::uint32_t LunarMonthLength(std::uint16_t lunarYear, std::uint16_t month) {
     return leapDays << 16 | regularDays;
 }
 
-std::uint16_t LunarDaysOfMonth(std::uint16_t lunarYear, std::uint16_t month, std::uint8_t leap) {
+std::uint16_t LunarDaysOfMonth(std::uint16_t lunarYear, std::uint16_t month, std::uint8_t leap)
+{
     const std::uint32_t lengths = LunarMonthLength(lunarYear, month);
     return static_cast<std::uint16_t>(leap != 0 ? lengths >> 16 : lengths & 0xFFFF);
 }
 
-std::uint16_t LunarYearLength(std::uint16_t lunarYear) {
+std::uint16_t LunarYearLength(std::uint16_t lunarYear)
+{
     if (!IsTableYear(lunarYear)) {
         return 0;
     }
     return kLunarYearLengths[lunarYear - kFirstLunarYear];
 }
 
-std::uint8_t OffsetToLunar(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day,
-                           std::int32_t offset) {
+std::uint8_t OffsetToLunar(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day, std::int32_t offset)
+{
     const std::size_t index = LunarYearIndexOf(offset);
     const LunarMonthStarts& starts = kLunarMonthStarts[index];
     const int leapMonth = LeapMonthAt(index);
@@ -349,20 +371,18 @@ std::uint8_t OffsetToLunar(std::uint16_t& year, std::uint16_t& month, std::uint1
     }
     // Before the leap month, column c holds month c + 1; the leap month and the months after it
     // sit one column further on.
-    const bool inOrAfterLeapMonth =
-        leapMonth != 0 && column >= static_cast<std::size_t>(leapMonth);
+    const bool inOrAfterLeapMonth = leapMonth != 0 && column >= static_cast<std::size_t>(leapMonth);
     year = static_cast<std::uint16_t>(kFirstLunarYear + index);
     month = static_cast<std::uint16_t>(inOrAfterLeapMonth ? column : column + 1);
     // Unsigned, so that an offset far outside the tables cannot overflow; outside them the day
     // is not a real one in any case.
-    day = static_cast<std::uint16_t>(1u + static_cast<std::uint32_t>(offset) -
-                                     std::uint32_t{starts[column]});
+    day = static_cast<std::uint16_t>(1u + static_cast<std::uint32_t>(offset) - std::uint32_t{starts[column]});
     return leapMonth != 0 && column == static_cast<std::size_t>(leapMonth) ? 1 : 0;
 }
 
-bool GregorianToLunar(std::uint16_t gy, std::uint16_t gm, std::uint16_t gd,
-                      std::uint16_t& ly, std::uint16_t& lm, std::uint16_t& ld,
-                      std::uint8_t& leap) {
+bool GregorianToLunar(std::uint16_t gy, std::uint16_t gm, std::uint16_t gd, std::uint16_t& ly,
+                      std::uint16_t& lm, std::uint16_t& ld, std::uint8_t& leap)
+{
     if (gm < 1 || gm > 12 || gy > 2048 || CompareDates(gy, gm, gd, 1901, 2, 19) < 0) {
         return false;
     }
@@ -384,7 +404,8 @@ namespace {
 // lies some days to weeks after it, and the guess walks there a day at a time. Dates that exist
 // and that the walk reaches are answered directly, and give the same result.
 bool SearchGregorianDay(std::uint16_t ly, std::uint16_t lm, std::uint16_t ld, std::uint8_t leap,
-                        std::uint16_t& gy, std::uint16_t& gm, std::uint16_t& gd) {
+                        std::uint16_t& gy, std::uint16_t& gm, std::uint16_t& gd)
+{
     gy = ly;
     gm = lm;
     gd = ld;
@@ -421,7 +442,8 @@ constexpr std::int32_t kLastGregorianOffset = DayCount(2048, 12, 31) - DayCount(
 }  // namespace
 
 bool LunarToGregorian(std::uint16_t ly, std::uint16_t lm, std::uint16_t ld, std::uint8_t leap,
-                      std::uint16_t& gy, std::uint16_t& gm, std::uint16_t& gd) {
+                      std::uint16_t& gy, std::uint16_t& gm, std::uint16_t& gd)
+{
     if (!IsTableYear(ly) || lm < 1 || lm > 12) {
         return false;
     }

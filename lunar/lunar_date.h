@@ -33,18 +33,17 @@ struct LunarDate {
 
 // 1 when (y1, m1, d1) is later than (y2, m2, d2), -1 when earlier, 0 when equal. Compares year,
 // then month, then day as unsigned numbers; a cleared date is earlier than every real date.
-int CompareDates(std::uint16_t y1, std::uint16_t m1, std::uint16_t d1,
-                 std::uint16_t y2, std::uint16_t m2, std::uint16_t d2);
+int CompareDates(std::uint16_t y1, std::uint16_t m1, std::uint16_t d1, std::uint16_t y2, std::uint16_t m2,
+                 std::uint16_t d2);
 
 // Days from the second Gregorian date to the first, positive when the first is later.
-std::int32_t DaysBetween(std::uint16_t y1, std::uint16_t m1, std::uint16_t d1,
-                         std::uint16_t y2, std::uint16_t m2, std::uint16_t d2);
+std::int32_t DaysBetween(std::uint16_t y1, std::uint16_t m1, std::uint16_t d1, std::uint16_t y2,
+                         std::uint16_t m2, std::uint16_t d2);
 
 enum class StepDirection : std::uint8_t { Back, Forward };
 
 // Moves a Gregorian date one day in `direction`, across month and year ends.
-void StepOneDay(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day,
-                StepDirection direction);
+void StepOneDay(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day, StepDirection direction);
 
 // Moves a Gregorian date n days forward (n > 0) or -n days back (n < 0); n = 0 leaves it alone.
 void StepDays(std::uint16_t& year, std::uint16_t& month, std::uint16_t& day, std::int32_t n);
@@ -79,8 +78,8 @@ std::uint8_t OffsetToLunar(std::uint16_t& year, std::uint16_t& month, std::uint1
 // Converts a Gregorian date in 1901-02-19 .. 2048-12-31 to its lunar date. Returns false and
 // writes nothing for a month outside 1..12, a year above 2048, a date before 1901-02-19, or a day
 // number so large that the day reached lies past lunar 2049-12-29.
-bool GregorianToLunar(std::uint16_t gy, std::uint16_t gm, std::uint16_t gd,
-                      std::uint16_t& ly, std::uint16_t& lm, std::uint16_t& ld, std::uint8_t& leap);
+bool GregorianToLunar(std::uint16_t gy, std::uint16_t gm, std::uint16_t gd, std::uint16_t& ly,
+                      std::uint16_t& lm, std::uint16_t& ld, std::uint8_t& leap);
 
 // Converts a lunar date to its Gregorian date: the day GregorianToLunar converts to it, as found
 // by a search over Gregorian days that starts from the Gregorian date with the same numbers and

@@ -7,8 +7,8 @@
 namespace lunar {
 namespace {
 
-constexpr std::string_view kLeapPrefix = "\xc8\xf2";  // 闰
-constexpr std::string_view kMonthSuffix = "\xd4\xc2";  // 月
+constexpr std::string_view kLeapPrefix = "\xc8\xf2";             // 闰
+constexpr std::string_view kMonthSuffix = "\xd4\xc2";            // 月
 constexpr std::string_view kEleventhMonth = "\xb6\xac\xd4\xc2";  // 冬月
 constexpr std::string_view kTwelfthMonth = "\xc0\xb0\xd4\xc2";   // 腊月
 
@@ -31,13 +31,14 @@ constexpr std::array<std::string_view, 3> kDayPrefixes = {
 static_assert(kDayPrefixes.size() == 3);
 
 // The character of a two-byte-per-character table, 0-based.
-constexpr std::string_view CharacterAt(std::string_view characters, std::size_t index) {
+constexpr std::string_view CharacterAt(std::string_view characters, std::size_t index)
+{
     return characters.substr(index * 2, 2);
 }
 
 // Writes the parts one after the other from the start of `out` and ends them with the NUL.
-void WriteName(char* out, std::string_view first, std::string_view second = {},
-               std::string_view third = {}) {
+void WriteName(char* out, std::string_view first, std::string_view second = {}, std::string_view third = {})
+{
     char* end = out;
     for (const std::string_view part : {first, second, third}) {
         // An empty part may have no data pointer at all, which memcpy must never be given.
@@ -51,7 +52,8 @@ void WriteName(char* out, std::string_view first, std::string_view second = {},
 
 }  // namespace
 
-void LunarMonthName(std::uint16_t month, std::uint8_t leap, char* out) {
+void LunarMonthName(std::uint16_t month, std::uint8_t leap, char* out)
+{
     if (month == 0) {
         WriteName(out, {});
         return;
@@ -66,7 +68,8 @@ void LunarMonthName(std::uint16_t month, std::uint8_t leap, char* out) {
     }
 }
 
-void LunarDayName(std::uint16_t day, char* out) {
+void LunarDayName(std::uint16_t day, char* out)
+{
     if (day < 1 || day > 30) {
         WriteName(out, {});
     } else if (day == 20 || day == 30) {

@@ -5,17 +5,20 @@
 namespace lunar {
 namespace {
 
-bool HasTable(std::uint16_t year) {
+bool HasTable(std::uint16_t year)
+{
     return year >= kFirstSolarTermYear && year <= kLastSolarTermYear;
 }
 
-const SolarTermEntry* YearEntries(std::uint16_t year) {
+const SolarTermEntry* YearEntries(std::uint16_t year)
+{
     return &SolarTermTable[static_cast<std::size_t>(year - kFirstSolarTermYear) * kSolarTermsPerYear];
 }
 
 }  // namespace
 
-std::uint16_t SolarTermOf(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
+std::uint16_t SolarTermOf(std::uint16_t year, std::uint16_t month, std::uint16_t day)
+{
     if (!HasTable(year)) {
         return 0;
     }
@@ -32,7 +35,8 @@ std::uint16_t SolarTermOf(std::uint16_t year, std::uint16_t month, std::uint16_t
     return 0;
 }
 
-platform::DATE SolarTermTime(std::uint16_t year, std::uint16_t term) {
+platform::DATE SolarTermTime(std::uint16_t year, std::uint16_t term)
+{
     constexpr platform::DATE kNoMoment = -657434.0;  // 0100-01-01 00:00:00
     if (!HasTable(year) || term < 1 || term > kSolarTermsPerYear) {
         return kNoMoment;
@@ -42,7 +46,8 @@ platform::DATE SolarTermTime(std::uint16_t year, std::uint16_t term) {
         .value_or(kNoMoment);
 }
 
-void SolarTermName(std::int32_t term, char* out) {
+void SolarTermName(std::int32_t term, char* out)
+{
     if (term < 1 || term > static_cast<std::int32_t>(kSolarTermsPerYear)) {
         out[0] = '\0';
         return;

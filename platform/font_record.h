@@ -24,12 +24,13 @@ struct FontRecord {
     std::uint8_t charSet = 0;  // 134: GB 2312 / GBK
     std::uint8_t outPrecision = 3;
     std::uint8_t clipPrecision = 2;
-    std::uint8_t quality = 1;  // 3: edges not smoothed; 4: smoothed; others: the toolkit's choice
+    std::uint8_t quality = 1;          // 3: edges not smoothed; 4: smoothed; others: the toolkit's choice
     std::uint8_t pitchAndFamily = 34;  // pitch in bits 0..1, family in bits 4..7
     std::array<char, kFontFaceSize> faceName{};  // GBK, NUL-terminated
 
     // Sets the face name, cut to the 31 bytes the record holds.
-    constexpr FontRecord& Face(std::string_view gbk) {
+    constexpr FontRecord& Face(std::string_view gbk)
+    {
         faceName = {};
         for (std::size_t i = 0; i < gbk.size() && i + 1 < faceName.size(); ++i) {
             faceName[i] = gbk[i];
@@ -37,7 +38,8 @@ struct FontRecord {
         return *this;
     }
     // The face name up to its NUL.
-    std::string_view FaceText() const {
+    std::string_view FaceText() const
+    {
         std::size_t length = 0;
         while (length < faceName.size() && faceName[length] != '\0') {
             ++length;

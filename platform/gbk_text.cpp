@@ -15,7 +15,8 @@ constexpr std::string_view kReplacementUtf8 = "\xEF\xBF\xBD";  // U+FFFD
 class Converter {
 public:
     Converter(const char* to, const char* from) : m_cd(iconv_open(to, from)) {}
-    ~Converter() {
+    ~Converter()
+    {
         if (Valid()) {
             iconv_close(m_cd);
         }
@@ -29,7 +30,8 @@ public:
     // `onBad(rest, output)`, which appends its stand-in to `output` and returns how many bytes of
     // `rest`, the unconverted input, to skip.
     template <typename OnBad>
-    std::string Run(std::string_view input, OnBad onBad) {
+    std::string Run(std::string_view input, OnBad onBad)
+    {
         std::string output;
         if (!Valid()) {
             return output;
@@ -63,7 +65,8 @@ private:
 
 // The length of the UTF-8 sequence at the start of `text` (up to its end when cut off), 0 when
 // its bytes are not UTF-8.
-std::size_t Utf8SequenceLength(std::string_view text) {
+std::size_t Utf8SequenceLength(std::string_view text)
+{
     const auto lead = static_cast<unsigned char>(text[0]);
     std::size_t length = 0;
     if (lead >= 0xC2 && lead <= 0xDF) {
@@ -87,7 +90,8 @@ std::size_t Utf8SequenceLength(std::string_view text) {
 
 }  // namespace
 
-std::string GbkToUtf8(std::string_view gbk) {
+std::string GbkToUtf8(std::string_view gbk)
+{
     thread_local Converter converter("UTF-8", "CP936");
     return converter.Run(gbk, [](std::string_view, std::string& output) -> std::size_t {
         output.append(kReplacementUtf8);
@@ -95,7 +99,8 @@ std::string GbkToUtf8(std::string_view gbk) {
     });
 }
 
-std::string Utf8ToGbk(std::string_view utf8) {
+std::string Utf8ToGbk(std::string_view utf8)
+{
     thread_local Converter converter("CP936", "UTF-8");
     return converter.Run(utf8, [](std::string_view rest, std::string& output) -> std::size_t {
         output.push_back('?');

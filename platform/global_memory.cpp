@@ -11,7 +11,8 @@ struct GlobalMemoryBlock {
     int lockCount = 0;
 };
 
-GlobalMemoryHandle AllocGlobalMemory(std::size_t size) {
+GlobalMemoryHandle AllocGlobalMemory(std::size_t size)
+{
     auto block = std::unique_ptr<GlobalMemoryBlock>(new (std::nothrow) GlobalMemoryBlock);
     if (!block) {
         return nullptr;
@@ -25,7 +26,8 @@ GlobalMemoryHandle AllocGlobalMemory(std::size_t size) {
     return block.release();
 }
 
-std::byte* LockGlobalMemory(GlobalMemoryHandle handle) {
+std::byte* LockGlobalMemory(GlobalMemoryHandle handle)
+{
     if (handle == nullptr) {
         return nullptr;
     }
@@ -33,7 +35,8 @@ std::byte* LockGlobalMemory(GlobalMemoryHandle handle) {
     return handle->bytes.get();
 }
 
-bool UnlockGlobalMemory(GlobalMemoryHandle handle) {
+bool UnlockGlobalMemory(GlobalMemoryHandle handle)
+{
     if (handle == nullptr || handle->lockCount == 0) {
         return false;
     }
@@ -41,10 +44,14 @@ bool UnlockGlobalMemory(GlobalMemoryHandle handle) {
     return handle->lockCount > 0;
 }
 
-std::size_t GlobalMemorySize(GlobalMemoryHandle handle) {
+std::size_t GlobalMemorySize(GlobalMemoryHandle handle)
+{
     return handle == nullptr ? 0 : handle->size;
 }
 
-void FreeGlobalMemory(GlobalMemoryHandle handle) { delete handle; }
+void FreeGlobalMemory(GlobalMemoryHandle handle)
+{
+    delete handle;
+}
 
 }  // namespace platform

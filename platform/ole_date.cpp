@@ -12,18 +12,23 @@ constexpr std::int64_t kSecondsPerDay = 86400;
 constexpr std::chrono::sys_days kEpoch = std::chrono::year{1899} / 12 / 30;
 
 // Days from 1899-12-30 to a valid Gregorian date.
-constexpr std::int64_t DaysFromCivil(const std::chrono::year_month_day& date) {
+constexpr std::int64_t DaysFromCivil(const std::chrono::year_month_day& date)
+{
     return (std::chrono::sys_days{date} - kEpoch).count();
 }
 
-constexpr std::chrono::year_month_day CivilFromDays(std::int64_t days) {
+constexpr std::chrono::year_month_day CivilFromDays(std::int64_t days)
+{
     return std::chrono::year_month_day{kEpoch + std::chrono::days{days}};
 }
 
 static_assert(DaysFromCivil(std::chrono::year{1901} / 2 / 19) == 416);
 static_assert(DaysFromCivil(std::chrono::year{100} / 1 / 1) == -657434);
 
-bool InRange(DATE date) { return date >= kMinDate && date <= kMaxDate; }
+bool InRange(DATE date)
+{
+    return date >= kMinDate && date <= kMaxDate;
+}
 
 // The calendar day number and the second of that day, rounded to the nearest second.
 struct DayAndSecond {
@@ -31,7 +36,8 @@ struct DayAndSecond {
     std::int64_t second;
 };
 
-DayAndSecond ToDayAndSecond(DATE date) {
+DayAndSecond ToDayAndSecond(DATE date)
+{
     double wholePart = 0.0;
     const double fraction = std::modf(date, &wholePart);
     DayAndSecond result{static_cast<std::int64_t>(wholePart),
@@ -46,7 +52,8 @@ DayAndSecond ToDayAndSecond(DATE date) {
 
 }  // namespace
 
-std::optional<DATE> MakeDate(int year, int month, int day, int hour, int minute, int second) {
+std::optional<DATE> MakeDate(int year, int month, int day, int hour, int minute, int second)
+{
     if (year < 100 || year > 9999 || month < 1 || month > 12 || day < 1 || day > 31 || hour < 0 ||
         hour > 23 || minute < 0 || minute > 59 || second < 0 || second > 59) {
         return std::nullopt;
@@ -62,7 +69,8 @@ std::optional<DATE> MakeDate(int year, int month, int day, int hour, int minute,
     return days >= 0 ? days + time : days - time;
 }
 
-std::optional<DateTimeParts> SplitDate(DATE date) {
+std::optional<DateTimeParts> SplitDate(DATE date)
+{
     if (!InRange(date)) {
         return std::nullopt;  // NaN fails the comparison too
     }
@@ -81,14 +89,16 @@ std::optional<DateTimeParts> SplitDate(DATE date) {
                          seconds % 60};
 }
 
-std::int32_t WholeDays(DATE date) {
+std::int32_t WholeDays(DATE date)
+{
     if (!InRange(date)) {
         return 0;
     }
     return static_cast<std::int32_t>(std::trunc(date));
 }
 
-std::optional<int> SundayFirstWeekdayOf(DATE date) {
+std::optional<int> SundayFirstWeekdayOf(DATE date)
+{
     if (!SplitDate(date)) {
         return std::nullopt;
     }

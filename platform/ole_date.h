@@ -30,8 +30,7 @@ inline constexpr DATE kMaxDate = 2958465.0 + 86399.0 / 86400.0;
 
 // The DATE of a Gregorian date and time; nullopt when a part is out of range (year 100..9999,
 // month 1..12, day within the month, hour 0..23, minute and second 0..59).
-std::optional<DATE> MakeDate(int year, int month, int day, int hour = 0, int minute = 0,
-                             int second = 0);
+std::optional<DATE> MakeDate(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
 // The Gregorian parts of a DATE, rounded to the nearest whole second (23:59:59.6 is the next
 // day's 00:00:00); nullopt for NaN or a value outside kMinDate..kMaxDate.

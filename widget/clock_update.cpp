@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "runtime/core/commands.h"
-#include "runtime/core/unit_properties.h"
 #include "runtime/core/typed_value.h"
+#include "runtime/core/unit_properties.h"
 #include "widget/runtime_calls.h"
 #include "widget/start_window.h"
 #include "widget/widget_texts.h"
@@ -27,8 +27,8 @@ OwnedText TwoDigitText(std::int32_t partCommand, const rtabi::TypedValue& now)
 {
     OwnedText text = PartText(partCommand, now);
     const OwnedText measured = PartText(partCommand, now);
-    const std::int32_t length = runtime::IntOf(RunCommand(
-        kCoreLibrary, runtime::kTextLength, {runtime::TextValue(measured ? measured.get() : "")}));
+    const std::int32_t length = runtime::IntOf(
+        RunCommand(kCoreLibrary, runtime::kTextLength, {runtime::TextValue(measured ? measured.get() : "")}));
     if (length == 1) {
         const OwnedText digit = PartText(partCommand, now);
         text.reset(ConcatTexts({"0", digit.get()}));
@@ -38,14 +38,12 @@ OwnedText TwoDigitText(std::int32_t partCommand, const rtabi::TypedValue& now)
 
 void WriteCaption(rtabi::UnitId label, const char* caption)
 {
-    runtime::WriteUnitProperty(kStartWindow, label, kLabelCaption, kWholeValue,
-                               runtime::TextValue(caption));
+    runtime::WriteUnitProperty(kStartWindow, label, kLabelCaption, kWholeValue, runtime::TextValue(caption));
 }
 
 OwnedText ReadText(rtabi::UnitId unit, runtime::PropertyIndex index)
 {
-    return OwnedText(
-        runtime::TextOf(runtime::ReadUnitProperty(kStartWindow, unit, index, kWholeValue)));
+    return OwnedText(runtime::TextOf(runtime::ReadUnitProperty(kStartWindow, unit, index, kWholeValue)));
 }
 
 // The lunar unit keeps the day it was last given and never moves on by itself: on the first tick
@@ -73,7 +71,7 @@ constexpr auto kWeekdayNumerals = std::to_array<std::pair<const char*, const cha
 });
 static_assert(kWeekdayNumerals.size() == 7);
 
-constexpr const char* kNoWeekday = "\xbf\xd5";  // 空
+constexpr const char* kNoWeekday = "\xbf\xd5";   // 空
 constexpr const char* kWeekPrefix = "\xd6\xdc";  // 周
 
 }  // namespace
@@ -93,8 +91,7 @@ void UpdateClock()
     // One now for every part, so the labels never mix two seconds.
     const rtabi::TypedValue now = RunCommand(kCoreLibrary, runtime::kCurrentDateTime);
     const rtabi::TypedValue weekdayNumber = RunCommand(kCoreLibrary, runtime::kDayOfWeek, {now});
-    const OwnedText weekday(
-        runtime::TextOf(RunCommand(kCoreLibrary, runtime::kToText, {weekdayNumber})));
+    const OwnedText weekday(runtime::TextOf(RunCommand(kCoreLibrary, runtime::kToText, {weekdayNumber})));
     const OwnedText month = TwoDigitText(runtime::kMonthOf, now);
     const OwnedText day = TwoDigitText(runtime::kDayOf, now);
     const OwnedText hour = TwoDigitText(runtime::kHourOf, now);
@@ -122,8 +119,8 @@ void UpdateClock()
     // is ever seen.
     const char* numeral = WeekdayNumeral(weekday.get());
     const OwnedText lunarCaption = ReadText(kDateLabel, kLabelCaption);
-    const OwnedText dateBlock(ConcatTexts(
-        {lunarCaption.get(), kWeekPrefix, numeral, " ", month.get(), "-", day.get(), "\r\n"}));
+    const OwnedText dateBlock(
+        ConcatTexts({lunarCaption.get(), kWeekPrefix, numeral, " ", month.get(), "-", day.get(), "\r\n"}));
     WriteCaption(kDateLabel, dateBlock.get());
 }
 

@@ -17,8 +17,7 @@ constexpr std::int32_t kHighestApplied = 255;
 // overflowing.
 std::int32_t Stepped(std::int32_t level, std::int32_t step)
 {
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(level) +
-                                     static_cast<std::uint32_t>(step));
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(level) + static_cast<std::uint32_t>(step));
 }
 
 }  // namespace
@@ -40,9 +39,8 @@ void ApplyOpacity(std::int32_t level)
     if (level > kHighestApplied || level < kLowestApplied) {
         return;
     }
-    const rtabi::TypedValue handle =
-        RunCommand(kCoreLibrary, runtime::kWindowHandleOf,
-                   {runtime::UnitValue(kWindowType, kStartWindow, kWindowUnit)});
+    const rtabi::TypedValue handle = RunCommand(kCoreLibrary, runtime::kWindowHandleOf,
+                                                {runtime::UnitValue(kWindowType, kStartWindow, kWindowUnit)});
     RunCommand(kApplicationInterfaceLibrary, runtime::kSetWindowTransparency,
                {runtime::IntValue(runtime::IntOf(handle)), runtime::IntValue(level)});
 }

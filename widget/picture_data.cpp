@@ -4,10 +4,19 @@
 
 namespace widget {
 
-const void* ShapeMaskData() { return pictures::ShapeMaskByteData(); }
+const void* ShapeMaskData()
+{
+    return pictures::ShapeMaskByteData();
+}
 
-const void* FaceBackgroundData() { return pictures::FaceBackgroundByteData(); }
+const void* FaceBackgroundData()
+{
+    return pictures::FaceBackgroundByteData();
+}
 
-const void* AstronautAnimationData() { return pictures::AstronautAnimationByteData(); }
+const void* AstronautAnimationData()
+{
+    return pictures::AstronautAnimationByteData();
+}
 
 }  // namespace widget

@@ -2,10 +2,10 @@
 
 #include <cfenv>
 
-#include "runtime/core/cleanup.h"
 #include "runtime/app/application.h"
-#include "runtime/core/lifecycle.h"
+#include "runtime/core/cleanup.h"
 #include "runtime/core/libraries.h"
+#include "runtime/core/lifecycle.h"
 #include "widget/start_window.h"
 
 namespace widget {
@@ -16,7 +16,10 @@ namespace {
 
 // Round to nearest, every exception flag clear and masked: the state the date arithmetic of the
 // runtime and the lunar component expects, whatever the process started with.
-void ResetFloatingPointUnit() { std::fesetenv(FE_DFL_ENV); }
+void ResetFloatingPointUnit()
+{
+    std::fesetenv(FE_DFL_ENV);
+}
 
 }  // namespace
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <span>
 
-#include "runtime/units/log_font.h"
 #include "runtime/core/typed_value.h"
+#include "runtime/units/log_font.h"
 #include "widget/clock_update.h"
 #include "widget/opacity_control.h"
 #include "widget/picture_data.h"
@@ -20,7 +20,10 @@ using runtime::PropertyValue;
 using runtime::TextValue;
 
 // A property by its PropertyIndex, as the definition numbers them.
-constexpr runtime::PropertyIndex Property(std::int32_t index) { return runtime::PropertyIndex{index}; }
+constexpr runtime::PropertyIndex Property(std::int32_t index)
+{
+    return runtime::PropertyIndex{index};
+}
 
 // A colour value 0x00BBGGRR (or 0xFF000000 for the system's button-face colour) as an int.
 constexpr rtabi::TypedValue ColourValue(platform::Colour colour)
@@ -53,9 +56,9 @@ constexpr const char* kLowerZoneTip = "\xbd\xb5\xb5\xcd\xcd\xb8\xc3\xf7\xb6\xc8"
 std::span<const PropertyValue> WindowProperties()
 {
     static const auto properties = std::to_array<PropertyValue>({
-        {.index = Property(8), .value = TextValue("")},      // title
-        {.index = Property(9), .value = IntValue(2)},        // border: fixed dialog frame
-        {.index = Property(10), .value = ColourValue(platform::kDefaultColour)},  // background colour
+        {.index = Property(8), .value = TextValue("")},  // title
+        {.index = Property(9), .value = IntValue(2)},    // border: fixed dialog frame
+        {.index = Property(10), .value = ColourValue(platform::kDefaultColour)},         // background colour
         {.index = Property(11), .value = runtime::ByteDataValue(FaceBackgroundData())},  // back picture
         {.index = Property(12), .value = IntValue(2)},       // back picture centred, scaled to fit
         {.index = Property(15), .value = BoolValue(false)},  // control box
@@ -86,7 +89,7 @@ auto ZoneProperties(const char* tooltip)
         {.index = Property(13), .value = BoolValue(false)},  // frame while the mouse is over it
         {.index = Property(14), .value = BoolValue(false)},  // focus rectangle
         {.index = Property(21), .value = runtime::ByteDataValue(ZoneFont.Address())},
-        {.index = Property(22), .value = TextValue("")},     // caption
+        {.index = Property(22), .value = TextValue("")},            // caption
         {.index = Property(24), .value = ColourValue(FaceColour)},  // text and background colour of the
         {.index = Property(25), .value = ColourValue(FaceColour)},  // three button states
         {.index = Property(26), .value = ColourValue(FaceColour)},
@@ -102,21 +105,21 @@ auto ZoneProperties(const char* tooltip)
 // picture (18), none, and for 标签_day the font (15), none: the system's default GUI font.
 class LabelProperties {
 public:
-    LabelProperties(const char* caption, const runtime::LogFontBlock* font,
-                    std::int32_t horizontalAlignment, bool wordWrap)
+    LabelProperties(const char* caption, const runtime::LogFontBlock* font, std::int32_t horizontalAlignment,
+                    bool wordWrap)
     {
         Add(Property(8), TextValue(caption));
-        Add(Property(9), IntValue(0));                     // text effect: plain
-        Add(Property(10), IntValue(0));                    // border: none
+        Add(Property(9), IntValue(0));   // text effect: plain
+        Add(Property(10), IntValue(0));  // border: none
         if (font != nullptr) {
             Add(Property(15), runtime::ByteDataValue(font->Address()));
         }
-        Add(Property(16), ColourValue(0));                 // text colour: black
+        Add(Property(16), ColourValue(0));                         // text colour: black
         Add(Property(17), ColourValue(platform::kDefaultColour));  // FaceColour from start-up on
-        Add(Property(20), IntValue(0));                    // gradient: none
-        Add(Property(24), IntValue(horizontalAlignment));  // 0 left, 1 centre
+        Add(Property(20), IntValue(0));                            // gradient: none
+        Add(Property(24), IntValue(horizontalAlignment));          // 0 left, 1 centre
         Add(Property(25), BoolValue(wordWrap));
-        Add(Property(26), IntValue(1));                    // vertical alignment: centre (not used with word wrap)
+        Add(Property(26), IntValue(1));  // vertical alignment: centre (not used with word wrap)
     }
 
     std::span<const PropertyValue> Values() const { return {m_values.data(), m_count}; }
@@ -142,10 +145,10 @@ const runtime::WindowTemplate& StartWindowTemplate()
     static const LabelProperties dateLabel("", nullptr, 0, true);
     // The picture (10) is none until OnStartWindowCreated hands over the animation.
     static const auto pictureBox = std::to_array<PropertyValue>({
-        {.index = Property(8), .value = IntValue(0)},       // border: none
+        {.index = Property(8), .value = IntValue(0)},                            // border: none
         {.index = Property(9), .value = ColourValue(platform::kDefaultColour)},  // background colour
-        {.index = Property(11), .value = IntValue(1)},      // stretched to the whole box
-        {.index = Property(12), .value = BoolValue(true)},  // play animation
+        {.index = Property(11), .value = IntValue(1)},                           // stretched to the whole box
+        {.index = Property(12), .value = BoolValue(true)},                       // play animation
     });
     static const auto timer = std::to_array<PropertyValue>({
         {.index = Property(8), .value = IntValue(0)},  // interval in ms: stopped
@@ -157,36 +160,81 @@ const runtime::WindowTemplate& StartWindowTemplate()
     // lies just below the one before it. 农历月历1 lies right of the 340-pixel client area, out
     // of sight; it has no stored data, so it starts on the day it is created.
     static const std::array<runtime::UnitTemplate, 8> units = {{
-        {.id = kIncreaseOpacityZone, .type = kImageButtonType,
-         .name = "\xb3\xac\xbc\xb6\xb0\xb4\xc5\xa5" "2",  // 超级按钮2
-         .left = 56, .top = 160, .width = 56, .height = 40, .flags = kUnitVisible | kUnitTabStop,
+        {.id = kIncreaseOpacityZone,
+         .type = kImageButtonType,
+         .name = "\xb3\xac\xbc\xb6\xb0\xb4\xc5\xa5"
+                 "2",  // 超级按钮2
+         .left = 56,
+         .top = 160,
+         .width = 56,
+         .height = 40,
+         .flags = kUnitVisible | kUnitTabStop,
          .properties = lowerZone},
-        {.id = kDecreaseOpacityZone, .type = kImageButtonType,
-         .name = "\xb3\xac\xbc\xb6\xb0\xb4\xc5\xa5" "1",  // 超级按钮1
-         .left = 56, .top = 112, .width = 56, .height = 40, .flags = kUnitVisible | kUnitTabStop,
+        {.id = kDecreaseOpacityZone,
+         .type = kImageButtonType,
+         .name = "\xb3\xac\xbc\xb6\xb0\xb4\xc5\xa5"
+                 "1",  // 超级按钮1
+         .left = 56,
+         .top = 112,
+         .width = 56,
+         .height = 40,
+         .flags = kUnitVisible | kUnitTabStop,
          .properties = upperZone},
-        {.id = kTimeLabel, .type = kLabelType,
+        {.id = kTimeLabel,
+         .type = kLabelType,
          .name = "\xb1\xea\xc7\xa9_time",  // 标签_time
-         .left = 112, .top = 100, .width = 120, .height = 48, .flags = kUnitVisible,
+         .left = 112,
+         .top = 100,
+         .width = 120,
+         .height = 48,
+         .flags = kUnitVisible,
          .properties = timeLabel.Values()},
-        {.id = kSecondsLabel, .type = kLabelType,
+        {.id = kSecondsLabel,
+         .type = kLabelType,
          .name = "\xb1\xea\xc7\xa9_time1",  // 标签_time1
-         .left = 223, .top = 111, .width = 48, .height = 44, .flags = kUnitVisible,
+         .left = 223,
+         .top = 111,
+         .width = 48,
+         .height = 44,
+         .flags = kUnitVisible,
          .properties = secondsLabel.Values()},
-        {.id = kMonthCalendar, .type = kMonthCalendarType,
-         .name = "\xc5\xa9\xc0\xfa\xd4\xc2\xc0\xfa" "1",  // 农历月历1
-         .left = 600, .top = -24, .width = 365, .height = 262, .flags = kUnitVisible | kUnitTabStop},
-        {.id = kDateLabel, .type = kLabelType,
+        {.id = kMonthCalendar,
+         .type = kMonthCalendarType,
+         .name = "\xc5\xa9\xc0\xfa\xd4\xc2\xc0\xfa"
+                 "1",  // 农历月历1
+         .left = 600,
+         .top = -24,
+         .width = 365,
+         .height = 262,
+         .flags = kUnitVisible | kUnitTabStop},
+        {.id = kDateLabel,
+         .type = kLabelType,
          .name = "\xb1\xea\xc7\xa9_day",  // 标签_day
-         .left = 224, .top = 160, .width = 72, .height = 48, .flags = kUnitVisible,
+         .left = 224,
+         .top = 160,
+         .width = 72,
+         .height = 48,
+         .flags = kUnitVisible,
          .properties = dateLabel.Values()},
-        {.id = kPictureBox, .type = kPictureBoxType,
-         .name = "\xcd\xbc\xc6\xac\xbf\xf2" "1",  // 图片框1
-         .left = 128, .top = 152, .width = 78, .height = 78, .flags = kUnitVisible,
+        {.id = kPictureBox,
+         .type = kPictureBoxType,
+         .name = "\xcd\xbc\xc6\xac\xbf\xf2"
+                 "1",  // 图片框1
+         .left = 128,
+         .top = 152,
+         .width = 78,
+         .height = 78,
+         .flags = kUnitVisible,
          .properties = pictureBox},
-        {.id = kClockTimer, .type = kTimerType,
-         .name = "\xca\xb1\xd6\xd3" "1",  // 时钟1
-         .left = 272, .top = 264, .width = 56, .height = 56, .flags = 0,
+        {.id = kClockTimer,
+         .type = kTimerType,
+         .name = "\xca\xb1\xd6\xd3"
+                 "1",  // 时钟1
+         .left = 272,
+         .top = 264,
+         .width = 56,
+         .height = 56,
+         .flags = 0,
          .properties = timer},
     }};
     static const std::array<runtime::EventBinding, 4> bindings = {{
@@ -199,8 +247,15 @@ const runtime::WindowTemplate& StartWindowTemplate()
     // start position.
     static const runtime::WindowTemplate window = {
         .id = kStartWindow,
-        .window = {.id = kWindowUnit, .type = kWindowType, .name = "", .left = 50, .top = 50,
-                   .width = 340, .height = 341, .flags = kUnitVisible, .properties = WindowProperties()},
+        .window = {.id = kWindowUnit,
+                   .type = kWindowType,
+                   .name = "",
+                   .left = 50,
+                   .top = 50,
+                   .width = 340,
+                   .height = 341,
+                   .flags = kUnitVisible,
+                   .properties = WindowProperties()},
         .units = units,
         .bindings = bindings,
     };

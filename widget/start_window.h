@@ -26,13 +26,14 @@ inline constexpr rtabi::UnitTypeId kMonthCalendarType = 0x0004000b;
 
 // The units of the window (all in kStartWindow).
 inline constexpr rtabi::UnitId kIncreaseOpacityZone = 0x1601594b;  // 超级按钮2, the lower zone: more opaque
-inline constexpr rtabi::UnitId kDecreaseOpacityZone = 0x1601592a;  // 超级按钮1, the upper zone: more transparent
-inline constexpr rtabi::UnitId kTimeLabel = 0x16012c85;            // 标签_time: hours and minutes
-inline constexpr rtabi::UnitId kSecondsLabel = 0x16012c86;         // 标签_time1: seconds
-inline constexpr rtabi::UnitId kMonthCalendar = 0x16015903;        // 农历月历1, out of sight
-inline constexpr rtabi::UnitId kDateLabel = 0x16012c8a;            // 标签_day: the date block
-inline constexpr rtabi::UnitId kPictureBox = 0x16012c84;           // 图片框1: the animation
-inline constexpr rtabi::UnitId kClockTimer = 0x16012c7c;           // 时钟1: the one-second tick
+inline constexpr rtabi::UnitId kDecreaseOpacityZone =
+    0x1601592a;                                             // 超级按钮1, the upper zone: more transparent
+inline constexpr rtabi::UnitId kTimeLabel = 0x16012c85;     // 标签_time: hours and minutes
+inline constexpr rtabi::UnitId kSecondsLabel = 0x16012c86;  // 标签_time1: seconds
+inline constexpr rtabi::UnitId kMonthCalendar = 0x16015903;  // 农历月历1, out of sight
+inline constexpr rtabi::UnitId kDateLabel = 0x16012c8a;      // 标签_day: the date block
+inline constexpr rtabi::UnitId kPictureBox = 0x16012c84;     // 图片框1: the animation
+inline constexpr rtabi::UnitId kClockTimer = 0x16012c7c;     // 时钟1: the one-second tick
 
 // Properties the handlers use, by PropertyIndex: a unit type's own property n is at 8 + n.
 inline constexpr runtime::PropertyIndex kLabelCaption =

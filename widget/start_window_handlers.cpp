@@ -25,8 +25,7 @@ void OnStartWindowCreated()
 {
     // The labels show the current time and date before the first tick, not their stored captions.
     UpdateClock();
-    runtime::WriteUnitProperty(kStartWindow, kClockTimer, kTimerInterval, kWholeValue,
-                               kTickMilliseconds, 0);
+    runtime::WriteUnitProperty(kStartWindow, kClockTimer, kTimerInterval, kWholeValue, kTickMilliseconds, 0);
     RunCommand(kCoreLibrary, runtime::kSetWindowShapeFromPicture,
                {runtime::UnitValue(kWindowType, kStartWindow, kWindowUnit),
                 runtime::ByteDataValue(ShapeMaskData()), runtime::IntValue(kOutlineKeyColour)});
@@ -36,8 +35,7 @@ void OnStartWindowCreated()
                                runtime::ByteDataValue(AstronautAnimationData()));
     // The face colour hides the mock-up digits and date block of the face picture under the labels.
     for (const rtabi::UnitId label : {kTimeLabel, kSecondsLabel, kDateLabel}) {
-        runtime::WriteUnitProperty(kStartWindow, label, kLabelBackgroundColour, kWholeValue,
-                                   FaceColour, 0);
+        runtime::WriteUnitProperty(kStartWindow, label, kLabelBackgroundColour, kWholeValue, FaceColour, 0);
     }
 }
 

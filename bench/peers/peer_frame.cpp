@@ -23,9 +23,8 @@ public:
         SetClientSize(340, 341);
         SetBackgroundColour(wxColour(223, 230, 240));
         m_label = new wxStaticText(this, wxID_ANY, "00:00:00", {112, 100}, {120, 48});
-        m_timer.Bind(wxEVT_TIMER, [this](wxTimerEvent&) {
-            m_label->SetLabel(wxDateTime::Now().Format("%H:%M:%S"));
-        });
+        m_timer.Bind(wxEVT_TIMER,
+                     [this](wxTimerEvent&) { m_label->SetLabel(wxDateTime::Now().Format("%H:%M:%S")); });
         m_timer.Start(1000);
     }
 

@@ -22,7 +22,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kWindowWidth = 340, kWindowHeight = 341;
-constexpr int kLeft = 131, kTop = 155;  // where the widget's picture box lies in its window
+constexpr int kLeft = 131, kTop = 155;     // where the widget's picture box lies in its window
 constexpr std::uint32_t kFace = 0xDFE6F0;  // the widget's face colour, 0xRRGGBB
 
 struct Frame {
@@ -108,18 +108,20 @@ int main(int argc, char** argv)
     XSelectInput(display, window, ExposureMask);
     // The process id, by which the benchmark finds the window among its peers'.
     const unsigned long pid = static_cast<unsigned long>(getpid());
-    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32, PropModeReplace,
-                    reinterpret_cast<const unsigned char*>(&pid), 1);
+    XChangeProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), XA_CARDINAL, 32,
+                    PropModeReplace, reinterpret_cast<const unsigned char*>(&pid), 1);
     const GC gc = XCreateGC(display, window, 0, nullptr);
 
     std::vector<Pixmap> pixmaps;
     for (Frame& frame : frames) {
-        XImage* image = XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
-                                     reinterpret_cast<char*>(frame.pixels.data()), static_cast<unsigned>(width),
-                                     static_cast<unsigned>(height), 32, width * 4);
+        XImage* image =
+            XCreateImage(display, visual, static_cast<unsigned>(depth), ZPixmap, 0,
+                         reinterpret_cast<char*>(frame.pixels.data()), static_cast<unsigned>(width),
+                         static_cast<unsigned>(height), 32, width * 4);
         const Pixmap pixmap = XCreatePixmap(display, window, static_cast<unsigned>(width),
                                             static_cast<unsigned>(height), static_cast<unsigned>(depth));
-        XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width), static_cast<unsigned>(height));
+        XPutImage(display, pixmap, gc, image, 0, 0, 0, 0, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
         image->data = nullptr;  // the pixels belong to the frame
         XDestroyImage(image);
         std::vector<std::uint32_t>().swap(frame.pixels);

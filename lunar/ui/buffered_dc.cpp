@@ -16,7 +16,8 @@ namespace lunar {
 
 namespace {
 
-platform::Colour SystemColour(wxSystemColour which) {
+platform::Colour SystemColour(wxSystemColour which)
+{
     return platform::FromWxColour(wxSystemSettings::GetColour(which));
 }
 
@@ -27,12 +28,15 @@ platform::Colour SystemColour(wxSystemColour which) {
 constexpr std::size_t kMaxCachedExtents = 4096;
 
 wxSize CachedTextExtent(wxDC& dc, const std::string& fontKey, const std::string& gbkText,
-                        const wxString& text) {
+                        const wxString& text)
+{
     static auto* extents = new std::map<std::pair<std::string, std::string>, wxSize>;
     auto key = std::make_pair(fontKey, gbkText);
     const auto found = extents->find(key);
-    if (found != extents->end()) return found->second;
-    if (extents->size() >= kMaxCachedExtents) extents->clear();
+    if (found != extents->end())
+        return found->second;
+    if (extents->size() >= kMaxCachedExtents)
+        extents->clear();
     const wxSize size = dc.GetTextExtent(text);
     extents->emplace(std::move(key), size);
     return size;
@@ -40,7 +44,8 @@ wxSize CachedTextExtent(wxDC& dc, const std::string& fontKey, const std::string&
 
 // Fills area with colour and gives the DC back its pen and brush: the line runs of LineTo and the
 // fills of FillSolidRect change neither.
-void FillKeepingPenAndBrush(wxDC& dc, const wxRect& area, wxColour colour) {
+void FillKeepingPenAndBrush(wxDC& dc, const wxRect& area, wxColour colour)
+{
     const wxPen keptPen = dc.GetPen();
     const wxBrush keptBrush = dc.GetBrush();
     dc.SetPen(*wxTRANSPARENT_PEN);
@@ -52,7 +57,8 @@ void FillKeepingPenAndBrush(wxDC& dc, const wxRect& area, wxColour colour) {
 
 }  // namespace
 
-FontDescription DefaultFontDescription() {
+FontDescription DefaultFontDescription()
+{
     FontDescription font;
     font.height = -12;
     font.charSet = kDefaultCharset;
@@ -60,19 +66,23 @@ FontDescription DefaultFontDescription() {
     return font;
 }
 
-BufferedDC::BufferedDC(wxDC* target, Buffering buffering) {
+BufferedDC::BufferedDC(wxDC* target, Buffering buffering)
+{
     Reset();
-    if (target != nullptr) AttachTarget(target, buffering);
+    if (target != nullptr)
+        AttachTarget(target, buffering);
 }
 
-BufferedDC::~BufferedDC() {
+BufferedDC::~BufferedDC()
+{
     RemoveDC();
     m_font.Delete();
     m_brush.Delete();
     m_pen.Delete();
 }
 
-void BufferedDC::Reset() {
+void BufferedDC::Reset()
+{
     m_target = nullptr;
     m_buffered = false;
     m_area = Rect{};
@@ -82,7 +92,8 @@ void BufferedDC::Reset() {
     m_flushed = false;
 }
 
-void BufferedDC::AttachTarget(wxDC* target, Buffering buffering) {
+void BufferedDC::AttachTarget(wxDC* target, Buffering buffering)
+{
     // A DC that cannot draw counts as one without a handle: nothing is attached to it.
     wxDC* handle = target->IsOk() ? target : nullptr;
     Rect area;
@@ -118,11 +129,15 @@ void BufferedDC::AttachTarget(wxDC* target, Buffering buffering) {
     ApplyDefaults();
 }
 
-void BufferedDC::ApplyDefaults() {
+void BufferedDC::ApplyDefaults()
+{
     if (m_target != nullptr) {
-        m_saved = SavedState{m_target->GetPen(),           m_target->GetBrush(),
-                             m_target->GetFont(),          m_target->GetTextForeground(),
-                             m_target->GetTextBackground(), m_target->GetBackgroundMode()};
+        m_saved = SavedState{m_target->GetPen(),
+                             m_target->GetBrush(),
+                             m_target->GetFont(),
+                             m_target->GetTextForeground(),
+                             m_target->GetTextBackground(),
+                             m_target->GetBackgroundMode()};
     }
     SetDefaultPen();
     SetDefaultBrush();
@@ -134,36 +149,50 @@ void BufferedDC::ApplyDefaults() {
     }
 }
 
-void BufferedDC::SetDefaultPen() {
+void BufferedDC::SetDefaultPen()
+{
     ReplacePen(PenDescription{kPenSolid, 1, SystemColour(wxSYS_COLOUR_WINDOWTEXT)});
 }
 
-void BufferedDC::SetDefaultBrush() {
+void BufferedDC::SetDefaultBrush()
+{
     ReplaceBrush(BrushDescription{kBrushSolid, SystemColour(wxSYS_COLOUR_WINDOW), 0});
 }
 
-void BufferedDC::SetDefaultFont() { ReplaceFont(DefaultFontDescription()); }
+void BufferedDC::SetDefaultFont()
+{
+    ReplaceFont(DefaultFontDescription());
+}
 
-void BufferedDC::SetPen(platform::Colour colour, int width, PenStyle style) {
+void BufferedDC::SetPen(platform::Colour colour, int width, PenStyle style)
+{
     // Start from the pen in use; without one the last description stands.
-    if (m_pen.HasHandle()) m_penDescription = m_pen.Description();
+    if (m_pen.HasHandle())
+        m_penDescription = m_pen.Description();
     PenDescription description = m_penDescription;
     description.colour = colour;
-    if (width >= 0) description.width = width;
-    if (style != kKeepPenStyle) description.style = style;
+    if (width >= 0)
+        description.width = width;
+    if (style != kKeepPenStyle)
+        description.style = style;
     ReplacePen(description);
 }
 
-void BufferedDC::SetBrush(platform::Colour colour, BrushStyle style, HatchStyle hatch) {
-    if (m_brush.HasHandle()) m_brushDescription = m_brush.Description();
+void BufferedDC::SetBrush(platform::Colour colour, BrushStyle style, HatchStyle hatch)
+{
+    if (m_brush.HasHandle())
+        m_brushDescription = m_brush.Description();
     BrushDescription description = m_brushDescription;
     description.colour = colour;
-    if (style != kKeepBrushStyle) description.style = style;
-    if (hatch != kKeepHatch) description.hatch = hatch;
+    if (style != kKeepBrushStyle)
+        description.style = style;
+    if (hatch != kKeepHatch)
+        description.hatch = hatch;
     ReplaceBrush(description);
 }
 
-void BufferedDC::SetFont(const DrawingFont* font) {
+void BufferedDC::SetFont(const DrawingFont* font)
+{
     if (font == nullptr || !font->HasHandle()) {
         SetDefaultFont();
         return;
@@ -175,58 +204,75 @@ void BufferedDC::SetFont(const DrawingFont* font) {
 
 // The drawing DC takes the new object only when it holds a different one: shared objects of equal
 // descriptions are the same object, and every selection costs a new drawing resource.
-void BufferedDC::ReplacePen(const PenDescription& description) {
+void BufferedDC::ReplacePen(const PenDescription& description)
+{
     m_penDescription = description;
     DeletePen();
     m_pen.Create(m_penDescription);
-    if (m_drawing != nullptr && m_pen.HasHandle() &&
-        !m_drawing->GetPen().IsSameAs(m_pen.Get())) {
+    if (m_drawing != nullptr && m_pen.HasHandle() && !m_drawing->GetPen().IsSameAs(m_pen.Get())) {
         m_drawing->SetPen(m_pen.Get());
     }
 }
 
-void BufferedDC::ReplaceBrush(const BrushDescription& description) {
+void BufferedDC::ReplaceBrush(const BrushDescription& description)
+{
     m_brushDescription = description;
     DeleteBrush();
     m_brush.Create(m_brushDescription);
-    if (m_drawing != nullptr && m_brush.HasHandle() &&
-        !m_drawing->GetBrush().IsSameAs(m_brush.Get())) {
+    if (m_drawing != nullptr && m_brush.HasHandle() && !m_drawing->GetBrush().IsSameAs(m_brush.Get())) {
         m_drawing->SetBrush(m_brush.Get());
     }
 }
 
-void BufferedDC::ReplaceFont(const FontDescription& description) {
+void BufferedDC::ReplaceFont(const FontDescription& description)
+{
     m_fontDescription = description;
     DeleteFont();
     m_font.Create(m_fontDescription);
-    if (m_drawing != nullptr && m_font.HasHandle() &&
-        !m_drawing->GetFont().IsSameAs(m_font.Get())) {
+    if (m_drawing != nullptr && m_font.HasHandle() && !m_drawing->GetFont().IsSameAs(m_font.Get())) {
         m_drawing->SetFont(m_font.Get());
     }
 }
 
 // Dropping an own object needs no other object selected first: the drawing DC keeps its own
 // reference to what it holds, so the object in use stays valid until the next selection.
-void BufferedDC::DeletePen() { m_pen.Delete(); }
-void BufferedDC::DeleteBrush() { m_brush.Delete(); }
-void BufferedDC::DeleteFont() { m_font.Delete(); }
-
-void BufferedDC::SetTextColour(platform::Colour colour) {
-    if (m_drawing != nullptr) m_drawing->SetTextForeground(platform::ToWxColour(colour));
+void BufferedDC::DeletePen()
+{
+    m_pen.Delete();
+}
+void BufferedDC::DeleteBrush()
+{
+    m_brush.Delete();
+}
+void BufferedDC::DeleteFont()
+{
+    m_font.Delete();
 }
 
-void BufferedDC::Flush() {
-    if (m_target == nullptr || m_drawing == nullptr || !m_buffered) return;
+void BufferedDC::SetTextColour(platform::Colour colour)
+{
+    if (m_drawing != nullptr)
+        m_drawing->SetTextForeground(platform::ToWxColour(colour));
+}
+
+void BufferedDC::Flush()
+{
+    if (m_target == nullptr || m_drawing == nullptr || !m_buffered)
+        return;
     m_flushed = true;
-    if (m_area.IsEmpty()) return;
-    m_target->Blit(m_area.left, m_area.top, m_area.Width(), m_area.Height(), m_memory.get(),
-                   m_area.left, m_area.top);
+    if (m_area.IsEmpty())
+        return;
+    m_target->Blit(m_area.left, m_area.top, m_area.Width(), m_area.Height(), m_memory.get(), m_area.left,
+                   m_area.top);
 }
 
-void BufferedDC::RemoveDC() {
-    if (m_drawing == nullptr) return;
+void BufferedDC::RemoveDC()
+{
+    if (m_drawing == nullptr)
+        return;
     if (m_buffered) {
-        if (!m_flushed) Flush();
+        if (!m_flushed)
+            Flush();
         m_memory->SelectObject(wxNullBitmap);
         m_buffer = wxNullBitmap;
         m_memory.reset();
@@ -236,11 +282,15 @@ void BufferedDC::RemoveDC() {
     Reset();
 }
 
-void BufferedDC::RestoreTarget() {
+void BufferedDC::RestoreTarget()
+{
     if (m_target != nullptr && m_saved) {
-        if (!m_target->GetPen().IsSameAs(m_saved->pen)) m_target->SetPen(m_saved->pen);
-        if (!m_target->GetBrush().IsSameAs(m_saved->brush)) m_target->SetBrush(m_saved->brush);
-        if (!m_target->GetFont().IsSameAs(m_saved->font)) m_target->SetFont(m_saved->font);
+        if (!m_target->GetPen().IsSameAs(m_saved->pen))
+            m_target->SetPen(m_saved->pen);
+        if (!m_target->GetBrush().IsSameAs(m_saved->brush))
+            m_target->SetBrush(m_saved->brush);
+        if (!m_target->GetFont().IsSameAs(m_saved->font))
+            m_target->SetFont(m_saved->font);
         m_target->SetTextForeground(m_saved->textForeground);
         m_target->SetTextBackground(m_saved->textBackground);
         m_target->SetBackgroundMode(m_saved->backgroundMode);
@@ -250,21 +300,30 @@ void BufferedDC::RestoreTarget() {
     DeleteFont();
 }
 
-void BufferedDC::Rectangle(int left, int top, int right, int bottom) {
-    if (m_drawing == nullptr || right <= left || bottom <= top) return;
+void BufferedDC::Rectangle(int left, int top, int right, int bottom)
+{
+    if (m_drawing == nullptr || right <= left || bottom <= top)
+        return;
     m_drawing->DrawRectangle(left, top, right - left, bottom - top);
 }
 
-void BufferedDC::MoveTo(int x, int y) { m_position = wxPoint(x, y); }
+void BufferedDC::MoveTo(int x, int y)
+{
+    m_position = wxPoint(x, y);
+}
 
-void BufferedDC::LineTo(int x, int y) {
+void BufferedDC::LineTo(int x, int y)
+{
     const wxPoint from = m_position;
     m_position = wxPoint(x, y);
-    if (m_drawing == nullptr) return;
+    if (m_drawing == nullptr)
+        return;
     const wxPen& pen = m_drawing->GetPen();
-    if (!pen.IsOk() || pen.GetStyle() == wxPENSTYLE_TRANSPARENT) return;
+    if (!pen.IsOk() || pen.GetStyle() == wxPENSTYLE_TRANSPARENT)
+        return;
 
-    if (from == m_position) return;
+    if (from == m_position)
+        return;
     if (from.y == y || from.x == x) {
         // Horizontal and vertical lines are laid down as filled runs of pixels, so that they cover
         // exactly the pixels from the start up to, not including, the end point.
@@ -288,25 +347,28 @@ void BufferedDC::LineTo(int x, int y) {
     m_drawing->DrawLine(from, m_position);
 }
 
-void BufferedDC::FillSolidRect(const Rect& rect, platform::Colour colour) {
-    if (m_drawing == nullptr) return;
+void BufferedDC::FillSolidRect(const Rect& rect, platform::Colour colour)
+{
+    if (m_drawing == nullptr)
+        return;
     const wxColour fill = platform::ToWxColour(colour);
     m_drawing->SetTextBackground(fill);
-    if (rect.IsEmpty()) return;
-    FillKeepingPenAndBrush(*m_drawing, wxRect(rect.left, rect.top, rect.Width(), rect.Height()),
-                           fill);
+    if (rect.IsEmpty())
+        return;
+    FillKeepingPenAndBrush(*m_drawing, wxRect(rect.left, rect.top, rect.Width(), rect.Height()), fill);
 }
 
-void BufferedDC::DrawText(std::string_view gbkText, const Rect& rect, unsigned format) {
-    if (m_drawing == nullptr || gbkText.empty() || rect.IsEmpty()) return;
+void BufferedDC::DrawText(std::string_view gbkText, const Rect& rect, unsigned format)
+{
+    if (m_drawing == nullptr || gbkText.empty() || rect.IsEmpty())
+        return;
     const wxString text = platform::ToWxString(gbkText);
     // Sizes are remembered for the own font at the plain scale; any other font is measured.
     double scaleX = 1.0;
     double scaleY = 1.0;
     m_drawing->GetUserScale(&scaleX, &scaleY);
     wxSize extent;
-    if (m_font.HasHandle() && m_drawing->GetFont() == m_font.Get() && scaleX == 1.0 &&
-        scaleY == 1.0) {
+    if (m_font.HasHandle() && m_drawing->GetFont() == m_font.Get() && scaleX == 1.0 && scaleY == 1.0) {
         extent = CachedTextExtent(*m_drawing, m_font.Key(), std::string(gbkText), text);
     } else {
         extent = m_drawing->GetTextExtent(text);

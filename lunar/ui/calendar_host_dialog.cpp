@@ -26,18 +26,22 @@ constexpr int kEscapeKey = 0x1B;
 constexpr std::string_view kGregorianYearFormat = "\xb9\xab\xc0\xfa %d \xc4\xea";  // 公历 %d 年
 constexpr std::string_view kLunarYearFormat = "%Y(%S)-%y";
 
-bool HasWindow(const wxWindow& window) { return window.GetHandle() != nullptr; }
+bool HasWindow(const wxWindow& window)
+{
+    return window.GetHandle() != nullptr;
+}
 
 // The lists' fixed item lists, made on first use and kept for the life of the program.
-std::vector<wxString> YearItems(bool gregorian) {
+std::vector<wxString> YearItems(bool gregorian)
+{
     std::vector<wxString> items;
-    for (int year = CalendarHostDialog::kFirstListedYear;
-         year <= CalendarHostDialog::kLastListedYear; ++year) {
+    for (int year = CalendarHostDialog::kFirstListedYear; year <= CalendarHostDialog::kLastListedYear;
+         ++year) {
         std::string text;
         if (gregorian) {
             text.resize(64);
-            const int length = std::snprintf(text.data(), text.size(),
-                                             std::string(kGregorianYearFormat).c_str(), year);
+            const int length =
+                std::snprintf(text.data(), text.size(), std::string(kGregorianYearFormat).c_str(), year);
             text.resize(static_cast<std::size_t>(std::max(length, 0)));
         } else {
             FormatCalendarText(static_cast<std::uint16_t>(year), 5, 1, kLunarYearFormat, text);
@@ -47,17 +51,20 @@ std::vector<wxString> YearItems(bool gregorian) {
     return items;
 }
 
-const std::vector<wxString>& GregorianYearItems() {
+const std::vector<wxString>& GregorianYearItems()
+{
     static const std::vector<wxString> items = YearItems(true);
     return items;
 }
 
-const std::vector<wxString>& LunarYearItems() {
+const std::vector<wxString>& LunarYearItems()
+{
     static const std::vector<wxString> items = YearItems(false);
     return items;
 }
 
-const std::vector<wxString>& GregorianMonthItems() {
+const std::vector<wxString>& GregorianMonthItems()
+{
     static const std::vector<wxString> items = [] {
         std::vector<wxString> names;
         for (int month = 1; month <= 12; ++month) {
@@ -70,7 +77,8 @@ const std::vector<wxString>& GregorianMonthItems() {
 
 // The twelve lunar months, with leap month `leapMonth` (1..12, 0 = none) right behind its
 // regular month.
-const std::vector<wxString>& LunarMonthItems(int leapMonth) {
+const std::vector<wxString>& LunarMonthItems(int leapMonth)
+{
     static const std::array<std::vector<wxString>, 13> items = [] {
         std::array<std::vector<wxString>, 13> lists;
         char name[kLunarNameBufferSize] = {};
@@ -95,7 +103,8 @@ constexpr std::string_view kYearListSample = "\xbc\xd7\xb3\xbd(\xc1\xfa)-2024"; 
 constexpr std::string_view kMonthListSample = "\xd5\xfd\xd4\xc2";                // 正月
 
 // The pixel size of a template's dialog units, measured from its own font.
-wxSize TemplatePixelSize(const DialogTemplate& entry, wxWindow& window) {
+wxSize TemplatePixelSize(const DialogTemplate& entry, wxWindow& window)
+{
     const wxFont font(wxFontInfo(entry.pointSize).FaceName(platform::ToWxString(entry.faceName)));
     wxClientDC dc(&window);
     dc.SetFont(font);
@@ -107,7 +116,8 @@ wxSize TemplatePixelSize(const DialogTemplate& entry, wxWindow& window) {
 
 }  // namespace
 
-const std::array<std::string, 13>& GregorianMonthNames() {
+const std::array<std::string, 13>& GregorianMonthNames()
+{
     static const std::array<std::string, 13> names = {
         "",
         "\xd2\xbb\xd4\xc2",          // 一月
@@ -127,14 +137,16 @@ const std::array<std::string, 13>& GregorianMonthNames() {
 }
 
 std::string FormatDateText(std::uint16_t year, std::uint16_t month, std::uint16_t day,
-                           const std::string& format) {
+                           const std::string& format)
+{
     std::string text;
-    FormatCalendarText(year, month, day,
-                       format.empty() ? DefaultCalendarFormat : std::string_view(format), text);
+    FormatCalendarText(year, month, day, format.empty() ? DefaultCalendarFormat : std::string_view(format),
+                       text);
     return text;
 }
 
-wxPoint PopupPosition(const Rect& anchor, wxSize popup, wxSize screen) {
+wxPoint PopupPosition(const Rect& anchor, wxSize popup, wxSize screen)
+{
     int x = anchor.left;
     if (screen.x - anchor.left < popup.x) {
         x = anchor.right - popup.x;
@@ -162,20 +174,24 @@ wxBEGIN_EVENT_TABLE(CalendarHostDialog, wxWindow)
     EVT_CHAR_HOOK(CalendarHostDialog::OnCharHook)
     EVT_ERASE_BACKGROUND(CalendarHostDialog::OnEraseBackground)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-CalendarHostDialog::CalendarHostDialog(wxWindow* parent) : m_templateParent(parent) {
+    CalendarHostDialog::CalendarHostDialog(wxWindow* parent)
+    : m_templateParent(parent)
+{
     m_savedDate.Clear();
     SetDefaults();
 }
 
 // The month list goes first, then the year list; the grid, a member, goes last.
-CalendarHostDialog::~CalendarHostDialog() {
+CalendarHostDialog::~CalendarHostDialog()
+{
     delete m_monthCombo;
     delete m_yearCombo;
 }
 
-void CalendarHostDialog::SetDefaults() {
+void CalendarHostDialog::SetDefaults()
+{
     m_ownerBox = nullptr;
     m_currentText.clear();
     m_formatText.clear();
@@ -187,7 +203,8 @@ void CalendarHostDialog::SetDefaults() {
     m_closed = true;
 }
 
-bool CalendarHostDialog::Create(std::string_view templateName, wxWindow* parent) {
+bool CalendarHostDialog::Create(std::string_view templateName, wxWindow* parent)
+{
     const DialogTemplate* entry = FindDialogTemplate(templateName);
     if (entry == nullptr) {
         return false;
@@ -199,8 +216,8 @@ bool CalendarHostDialog::Create(std::string_view templateName, wxWindow* parent)
     if ((entry->style & kStylePopup) != 0) {
         // The pop-up is a window of its own on the screen: a borderless holder that stays above
         // its owner and shows in no task bar.
-        m_holder = new wxFrame(parent != nullptr ? wxGetTopLevelParent(parent) : nullptr,
-                               wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize,
+        m_holder = new wxFrame(parent != nullptr ? wxGetTopLevelParent(parent) : nullptr, wxID_ANY,
+                               wxEmptyString, wxDefaultPosition, wxDefaultSize,
                                wxBORDER_NONE | wxFRAME_NO_TASKBAR | wxFRAME_TOOL_WINDOW |
                                    wxFRAME_FLOAT_ON_PARENT | wxSTAY_ON_TOP);
         m_holder->Bind(wxEVT_ACTIVATE, &CalendarHostDialog::OnHolderActivate, this);
@@ -223,7 +240,8 @@ bool CalendarHostDialog::Create(std::string_view templateName, wxWindow* parent)
 
 // The creation steps, once the window exists: take the pixel size (keeping the position, on top
 // of the siblings), the grid under the bar, the text and the saved date.
-void CalendarHostDialog::OnCreate() {
+void CalendarHostDialog::OnCreate()
+{
     int width = 0;
     int height = 0;
     GetDialogSize(width, height);
@@ -239,23 +257,30 @@ void CalendarHostDialog::OnCreate() {
     m_closed = false;
 }
 
-void CalendarHostDialog::GetDialogSize(int& width, int& height) const {
+void CalendarHostDialog::GetDialogSize(int& width, int& height) const
+{
     width = m_grid.GetGridWidth();
     height = m_grid.GetGridHeight() + SelectorBarHeight();
 }
 
-std::string CalendarHostDialog::GridDateText() const {
+std::string CalendarHostDialog::GridDateText() const
+{
     const LunarDate& date = m_grid.CurrentGregorianDate();
     return FormatDateText(date.year, date.month, date.day, m_formatText);
 }
 
-int CalendarHostDialog::ListedYear() const {
+int CalendarHostDialog::ListedYear() const
+{
     return m_gregorianSelector ? m_grid.CurrentGregorianDate().year : m_grid.CurrentLunarDate().year;
 }
 
-int CalendarHostDialog::SelectorBarHeight() const { return m_showSelectorBar ? kBarHeight : 0; }
+int CalendarHostDialog::SelectorBarHeight() const
+{
+    return m_showSelectorBar ? kBarHeight : 0;
+}
 
-int CalendarHostDialog::ItemSet::Count() const {
+int CalendarHostDialog::ItemSet::Count() const
+{
     switch (kind) {
     case kGregorianYears:
     case kLunarYears: return kLastListedYear - kFirstListedYear + 1;
@@ -265,7 +290,8 @@ int CalendarHostDialog::ItemSet::Count() const {
     }
 }
 
-const std::vector<wxString>& CalendarHostDialog::ItemSet::Texts() const {
+const std::vector<wxString>& CalendarHostDialog::ItemSet::Texts() const
+{
     static const std::vector<wxString> none;
     switch (kind) {
     case kGregorianYears: return GregorianYearItems();
@@ -276,7 +302,8 @@ const std::vector<wxString>& CalendarHostDialog::ItemSet::Texts() const {
     }
 }
 
-int CalendarHostDialog::ListHeightFor(wxChoice& probe, std::string_view sample) {
+int CalendarHostDialog::ListHeightFor(wxChoice& probe, std::string_view sample)
+{
     static std::map<std::pair<wxString, std::string>, int> heights;
     const auto key = std::make_pair(probe.GetFont().GetNativeFontInfoDesc(), std::string(sample));
     if (const auto found = heights.find(key); found != heights.end()) {
@@ -293,7 +320,8 @@ int CalendarHostDialog::ListHeightFor(wxChoice& probe, std::string_view sample) 
     return height;
 }
 
-void CalendarHostDialog::FillSelectors() {
+void CalendarHostDialog::FillSelectors()
+{
     const wxFont& listFont = platform::DefaultGuiFont();
     auto create = [&](SelectorList*& list, const Rect& rect, int id, std::string_view sample) {
         if (list != nullptr || !HasWindow(*this)) {
@@ -326,7 +354,8 @@ void CalendarHostDialog::FillSelectors() {
     ListsChanged();
 }
 
-void CalendarHostDialog::FillMonthList(int year, MonthListFill fill) {
+void CalendarHostDialog::FillMonthList(int year, MonthListFill fill)
+{
     if (year < kFirstListedYear || year > kLastListedYear || m_monthCombo == nullptr) {
         return;
     }
@@ -363,7 +392,8 @@ void CalendarHostDialog::FillMonthList(int year, MonthListFill fill) {
     ListsChanged();
 }
 
-void CalendarHostDialog::SyncSelectors() {
+void CalendarHostDialog::SyncSelectors()
+{
     const int year = ListedYear();
     if (m_yearCombo != nullptr && year != m_yearState.selection + kFirstListedYear) {
         m_yearState.Select(year - kFirstListedYear);
@@ -375,7 +405,8 @@ void CalendarHostDialog::SyncSelectors() {
     ListsChanged();
 }
 
-void CalendarHostDialog::UpdateLists() {
+void CalendarHostDialog::UpdateLists()
+{
     const auto update = [](SelectorList* list, const ListState& state, ItemSet& held) {
         if (list == nullptr) {
             return;
@@ -393,23 +424,27 @@ void CalendarHostDialog::UpdateLists() {
     update(m_monthCombo, m_monthState, m_monthItemsHeld);
 }
 
-void CalendarHostDialog::ListsChanged() {
+void CalendarHostDialog::ListsChanged()
+{
     if (m_showSelectorBar && HasWindow(*this)) {
         RefreshRect(wxRect(0, 0, GetClientSize().x, kBarHeight), false);
     }
 }
 
-wxChoice* CalendarHostDialog::YearList() {
+wxChoice* CalendarHostDialog::YearList()
+{
     UpdateLists();
     return m_yearCombo;
 }
 
-wxChoice* CalendarHostDialog::MonthList() {
+wxChoice* CalendarHostDialog::MonthList()
+{
     UpdateLists();
     return m_monthCombo;
 }
 
-void CalendarHostDialog::ApplySelection() {
+void CalendarHostDialog::ApplySelection()
+{
     const int yearIndex = m_yearCombo != nullptr ? m_yearState.selection : wxNOT_FOUND;
     const int monthIndex = m_monthCombo != nullptr ? m_monthState.selection : wxNOT_FOUND;
     if (yearIndex == wxNOT_FOUND || monthIndex == wxNOT_FOUND) {
@@ -433,12 +468,12 @@ void CalendarHostDialog::ApplySelection() {
     } else if (leapMonth != 0 && n > leapMonth + 1) {
         month = static_cast<std::uint16_t>(n - 1);
     }
-    const std::uint16_t day =
-        std::min(m_grid.CurrentLunarDate().day, LunarDaysOfMonth(year, month, leap));
+    const std::uint16_t day = std::min(m_grid.CurrentLunarDate().day, LunarDaysOfMonth(year, month, leap));
     m_grid.SetLunarDate(year, month, day, leap, Notify::No);
 }
 
-void CalendarHostDialog::ShowSelectorBar(SelectorBar bar) {
+void CalendarHostDialog::ShowSelectorBar(SelectorBar bar)
+{
     const bool show = bar == SelectorBar::Shown;
     if (show == m_showSelectorBar) {
         return;
@@ -466,25 +501,27 @@ void CalendarHostDialog::ShowSelectorBar(SelectorBar bar) {
     }
 }
 
-void CalendarHostDialog::RefreshText() {
+void CalendarHostDialog::RefreshText()
+{
     m_currentText = GridDateText();
     if (HasWindow(*this)) {
         Refresh(true);
     }
 }
 
-void CalendarHostDialog::PaintSelectorBar(wxDC& dc) {
+void CalendarHostDialog::PaintSelectorBar(wxDC& dc)
+{
     BufferedDC drawing(&dc, Buffering::Unbuffered);
     const int clientWidth = GetClientSize().x;
     drawing.FillSolidRect(Rect{0, 0, clientWidth, kBarHeight}, kBarColour);
     drawing.SetTextColour(kTextColour);
-    drawing.DrawText(m_currentText,
-                     Rect{kTextLeft, 0, clientWidth - kTextRightMargin, kBarHeight},
+    drawing.DrawText(m_currentText, Rect{kTextLeft, 0, clientWidth - kTextRightMargin, kBarHeight},
                      kTextRight | kTextVCenter | kTextSingleLine);
     drawing.RemoveDC();
 }
 
-void CalendarHostDialog::OnPaint(wxPaintEvent&) {
+void CalendarHostDialog::OnPaint(wxPaintEvent&)
+{
     wxPaintDC dc(this);
     if (m_showSelectorBar) {
         UpdateLists();  // the lists come into sight with the bar
@@ -495,11 +532,13 @@ void CalendarHostDialog::OnPaint(wxPaintEvent&) {
 // The bar and the grid cover the whole client area.
 void CalendarHostDialog::OnEraseBackground(wxEraseEvent&) {}
 
-bool CalendarHostDialog::OwnerBoxExists() const {
+bool CalendarHostDialog::OwnerBoxExists() const
+{
     return m_ownerBox && !m_ownerBox->IsBeingDeleted();
 }
 
-void CalendarHostDialog::ClosePopup(DateOnClose date) {
+void CalendarHostDialog::ClosePopup(DateOnClose date)
+{
     if (m_childMode || m_closed) {
         return;  // what closing itself causes (deactivation, a second Esc) ends here
     }
@@ -524,14 +563,16 @@ void CalendarHostDialog::ClosePopup(DateOnClose date) {
     }
 }
 
-void CalendarHostDialog::ReportToOwner() {
+void CalendarHostDialog::ReportToOwner()
+{
     if (!OwnerBoxExists()) {
         return;
     }
     m_ownerBox->SetText(GridDateText());
 }
 
-void CalendarHostDialog::PlacePopup() {
+void CalendarHostDialog::PlacePopup()
+{
     if (m_childMode || m_holder == nullptr) {
         return;
     }
@@ -542,12 +583,14 @@ void CalendarHostDialog::PlacePopup() {
     m_holder->Refresh();
 }
 
-bool CalendarHostDialog::IsAListMenuShown() const {
+bool CalendarHostDialog::IsAListMenuShown() const
+{
     return (m_yearCombo != nullptr && m_yearCombo->IsMenuShown()) ||
            (m_monthCombo != nullptr && m_monthCombo->IsMenuShown());
 }
 
-bool CalendarHostDialog::HandleActivate(Activation activation) {
+bool CalendarHostDialog::HandleActivate(Activation activation)
+{
     if (activation == Activation::Active) {
         return false;
     }
@@ -559,7 +602,8 @@ bool CalendarHostDialog::HandleActivate(Activation activation) {
     return true;
 }
 
-bool CalendarHostDialog::HandleChar(int keyCode) {
+bool CalendarHostDialog::HandleChar(int keyCode)
+{
     if (keyCode != kEscapeKey) {
         return false;
     }
@@ -567,50 +611,58 @@ bool CalendarHostDialog::HandleChar(int keyCode) {
     return true;
 }
 
-void CalendarHostDialog::HandleKeyDown(int keyCode) {
+void CalendarHostDialog::HandleKeyDown(int keyCode)
+{
     if (keyCode == WXK_ESCAPE) {
         ClosePopup(DateOnClose::Restore);
     }
 }
 
-void CalendarHostDialog::HandleLeftButtonDown(wxPoint screenPoint) {
+void CalendarHostDialog::HandleLeftButtonDown(wxPoint screenPoint)
+{
     if (!GetScreenRect().Contains(screenPoint)) {
         ClosePopup(DateOnClose::Restore);
     }
 }
 
-void CalendarHostDialog::OnHolderActivate(wxActivateEvent& event) {
+void CalendarHostDialog::OnHolderActivate(wxActivateEvent& event)
+{
     if (!HandleActivate(event.GetActive() ? Activation::Active : Activation::Inactive)) {
         event.Skip();
     }
 }
 
-void CalendarHostDialog::OnChar(wxKeyEvent& event) {
+void CalendarHostDialog::OnChar(wxKeyEvent& event)
+{
     if (!HandleChar(event.GetKeyCode())) {
         event.Skip();
     }
 }
 
 // Esc is looked at before the window it was meant for; it goes on to that window either way.
-void CalendarHostDialog::OnCharHook(wxKeyEvent& event) {
+void CalendarHostDialog::OnCharHook(wxKeyEvent& event)
+{
     HandleKeyDown(event.GetKeyCode());
     event.Skip();
 }
 
-void CalendarHostDialog::OnLButtonDown(wxMouseEvent& event) {
+void CalendarHostDialog::OnLButtonDown(wxMouseEvent& event)
+{
     HandleLeftButtonDown(ClientToScreen(event.GetPosition()));
     event.Skip();
 }
 
 // A pick is made in a list in sight, which holds what its state holds but the new selection.
-void CalendarHostDialog::OnYearSelChange(wxCommandEvent&) {
+void CalendarHostDialog::OnYearSelChange(wxCommandEvent&)
+{
     m_yearState.Select(m_yearCombo->GetSelection());
     FillMonthList(m_yearState.selection + kFirstListedYear, MonthListFill::Refill);
     ApplySelection();
     UpdateLists();
 }
 
-void CalendarHostDialog::OnMonthSelChange(wxCommandEvent&) {
+void CalendarHostDialog::OnMonthSelChange(wxCommandEvent&)
+{
     m_monthState.Select(m_monthCombo->GetSelection());
     ApplySelection();
 }

@@ -64,7 +64,7 @@ public:
     static constexpr int kGridId = 2046;
     static constexpr int kYearListId = 1019;
     static constexpr int kMonthListId = 1020;
-    static constexpr int kBarHeight = 30;       // pixels, when the bar is shown
+    static constexpr int kBarHeight = 30;  // pixels, when the bar is shown
     static constexpr int kFirstListedYear = 1902;
     static constexpr int kLastListedYear = 2047;
     static constexpr platform::Colour kBarColour = 0xB68A86;   // 0x00BBGGRR
@@ -74,7 +74,7 @@ public:
     // bottom bounds its dropped-down list.
     static constexpr Rect kYearListRect{3, 4, 105, 250};
     static constexpr Rect kMonthListRect{107, 4, 168, 200};
-    static constexpr int kTextLeft = 175;        // the date text's box: x 175 .. client width - 5
+    static constexpr int kTextLeft = 175;  // the date text's box: x 175 .. client width - 5
     static constexpr int kTextRightMargin = 5;
 
     // No window yet: Create makes it. `parent` is the window a pop-up opens for; the unit passes
@@ -149,20 +149,20 @@ public:
 private:
     // Members in the order the design gives them.
     MonthGrid m_grid;
-    Rect m_anchorRect;                       // pop-up: the owner box in screen pixels
-    std::int32_t m_leapMonth = 0;            // leap month of the listed lunar year, 0 = none
-    std::string m_currentText;               // the grid's date as text (GBK), drawn in the bar
-    std::string m_formatText;                // empty stands for the default calendar format
+    Rect m_anchorRect;                         // pop-up: the owner box in screen pixels
+    std::int32_t m_leapMonth = 0;              // leap month of the listed lunar year, 0 = none
+    std::string m_currentText;                 // the grid's date as text (GBK), drawn in the bar
+    std::string m_formatText;                  // empty stands for the default calendar format
     wxWeakRef<CalendarPopupOwner> m_ownerBox;  // pop-up: the box that opened it
     bool m_closed = true;
-    bool m_gregorianSelector = false;        // true lists Gregorian years and months
-    LunarDate m_savedDate;                   // the grid's date when the window was created
+    bool m_gregorianSelector = false;  // true lists Gregorian years and months
+    LunarDate m_savedDate;             // the grid's date when the window was created
     // Children of the dialog, made by FillSelectors. What they hold is kept in m_yearState and
     // m_monthState and handed to them only once they are seen or asked for (YearList, MonthList):
     // a unit out of sight never fills them, and a list in sight is refilled only with other items.
     SelectorList* m_yearCombo = nullptr;
     SelectorList* m_monthCombo = nullptr;
-    bool m_childMode = false;                // true: a child of the unit; pop-up actions are off
+    bool m_childMode = false;  // true: a child of the unit; pop-up actions are off
     bool m_showSelectorBar = true;
 
     // Internal steps.
@@ -196,9 +196,7 @@ private:
         int selection = wxNOT_FOUND;
 
         // Selects index, or clears the selection when the list has no such item.
-        void Select(int index) {
-            selection = index >= 0 && index < items.Count() ? index : wxNOT_FOUND;
-        }
+        void Select(int index) { selection = index >= 0 && index < items.Count() ? index : wxNOT_FOUND; }
     };
 
     void OnCreate();

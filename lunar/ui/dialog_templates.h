@@ -19,14 +19,14 @@ struct DialogTemplate {
     std::string_view name;
     std::uint32_t style;
     std::uint32_t extendedStyle;
-    std::int16_t x, y;            // dialog units
-    std::int16_t width, height;   // dialog units; creation replaces them by the pixel size
-    std::uint16_t language;       // 2052, Chinese (PRC)
+    std::int16_t x, y;           // dialog units
+    std::int16_t width, height;  // dialog units; creation replaces them by the pixel size
+    std::uint16_t language;      // 2052, Chinese (PRC)
     int pointSize;
-    int weight;                   // 0: the face's normal weight
+    int weight;  // 0: the face's normal weight
     bool italic;
-    int charset;                  // 1: the default character set
-    std::string_view faceName;    // GBK
+    int charset;                // 1: the default character set
+    std::string_view faceName;  // GBK
 };
 
 inline constexpr std::string_view kChildTemplateName = "CNCALENDAR_IDD_MONTHCALENDARWND";
@@ -34,10 +34,10 @@ inline constexpr std::string_view kPopupTemplateName = "CNCALENDAR_IDD_POPUPWND"
 
 // Both are empty: the year and month lists and the grid are created in code.
 inline constexpr std::array<DialogTemplate, 2> DialogTemplates = {{
-    {kChildTemplateName, kStyleChild | kStyleSetFont, kTemplateExtendedStyle, 0, 0, 211, 106, 2052,
-     9, 0, false, 1, "\xcb\xce\xcc\xe5"},  // 宋体
-    {kPopupTemplateName, kStylePopup | kStyleSetFont, kTemplateExtendedStyle, 0, 0, 211, 106, 2052,
-     9, 0, false, 1, "\xcb\xce\xcc\xe5"},  // 宋体
+    {kChildTemplateName, kStyleChild | kStyleSetFont, kTemplateExtendedStyle, 0, 0, 211, 106, 2052, 9, 0,
+     false, 1, "\xcb\xce\xcc\xe5"},  // 宋体
+    {kPopupTemplateName, kStylePopup | kStyleSetFont, kTemplateExtendedStyle, 0, 0, 211, 106, 2052, 9, 0,
+     false, 1, "\xcb\xce\xcc\xe5"},  // 宋体
 }};
 static_assert(DialogTemplates.size() == 2);
 

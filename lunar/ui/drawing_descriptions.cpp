@@ -8,7 +8,8 @@ namespace lunar {
 
 namespace {
 
-wxPenStyle ToWxPenStyle(int style) {
+wxPenStyle ToWxPenStyle(int style)
+{
     switch (style) {
     case kPenDash: return wxPENSTYLE_LONG_DASH;
     case kPenDot: return wxPENSTYLE_DOT;
@@ -19,9 +20,12 @@ wxPenStyle ToWxPenStyle(int style) {
     }
 }
 
-wxBrushStyle ToWxBrushStyle(int style, int hatch) {
-    if (style == kBrushNull) return wxBRUSHSTYLE_TRANSPARENT;
-    if (style != kBrushHatched) return wxBRUSHSTYLE_SOLID;
+wxBrushStyle ToWxBrushStyle(int style, int hatch)
+{
+    if (style == kBrushNull)
+        return wxBRUSHSTYLE_TRANSPARENT;
+    if (style != kBrushHatched)
+        return wxBRUSHSTYLE_SOLID;
     switch (hatch) {
     case kHatchHorizontal: return wxBRUSHSTYLE_HORIZONTAL_HATCH;
     case kHatchVertical: return wxBRUSHSTYLE_VERTICAL_HATCH;
@@ -41,24 +45,27 @@ namespace {
 // painting step makes its own, and making them (a font above all) is dear. The caches are never
 // destroyed, so no cached object is released after the GUI library has shut down.
 template <typename Object>
-std::map<std::string, Object>& Cache() {
+std::map<std::string, Object>& Cache()
+{
     static auto* cache = new std::map<std::string, Object>;
     return *cache;
 }
 
 template <typename Object, typename Make>
-Object Shared(const std::string& key, Make make) {
+Object Shared(const std::string& key, Make make)
+{
     auto& cache = Cache<Object>();
     const auto found = cache.find(key);
-    if (found != cache.end()) return found->second;
+    if (found != cache.end())
+        return found->second;
     const Object object = make();
     cache.emplace(key, object);
     return object;
 }
 
-wxPen MakeNewPen(const PenDescription& description) {
-    wxPen pen(platform::ToWxColour(description.colour),
-              description.width < 1 ? 1 : description.width,
+wxPen MakeNewPen(const PenDescription& description)
+{
+    wxPen pen(platform::ToWxColour(description.colour), description.width < 1 ? 1 : description.width,
               ToWxPenStyle(description.style));
     // Square ends and corners that stop at the given points, so outlines and lines cover exactly
     // the pixels of their rectangles.
@@ -69,17 +76,18 @@ wxPen MakeNewPen(const PenDescription& description) {
 
 }  // namespace
 
-std::string DescriptionKey(const PenDescription& d) {
-    return std::to_string(d.style) + ',' + std::to_string(d.width) + ',' +
-           std::to_string(d.colour);
+std::string DescriptionKey(const PenDescription& d)
+{
+    return std::to_string(d.style) + ',' + std::to_string(d.width) + ',' + std::to_string(d.colour);
 }
 
-std::string DescriptionKey(const BrushDescription& d) {
-    return std::to_string(d.style) + ',' + std::to_string(d.colour) + ',' +
-           std::to_string(d.hatch);
+std::string DescriptionKey(const BrushDescription& d)
+{
+    return std::to_string(d.style) + ',' + std::to_string(d.colour) + ',' + std::to_string(d.hatch);
 }
 
-std::string DescriptionKey(const FontDescription& d) {
+std::string DescriptionKey(const FontDescription& d)
+{
     std::string key = std::to_string(d.height) + ',' + std::to_string(d.width) + ',' +
                       std::to_string(d.escapement) + ',' + std::to_string(d.orientation) + ',' +
                       std::to_string(d.weight);
@@ -93,11 +101,13 @@ std::string DescriptionKey(const FontDescription& d) {
     return key;
 }
 
-wxPen MakePen(const PenDescription& d) {
+wxPen MakePen(const PenDescription& d)
+{
     return Shared<wxPen>(DescriptionKey(d), [&d] { return MakeNewPen(d); });
 }
 
-wxBrush MakeBrush(const BrushDescription& d) {
+wxBrush MakeBrush(const BrushDescription& d)
+{
     return Shared<wxBrush>(DescriptionKey(d), [&d] {
         return wxBrush(platform::ToWxColour(d.colour), ToWxBrushStyle(d.style, d.hatch));
     });
@@ -106,7 +116,8 @@ wxBrush MakeBrush(const BrushDescription& d) {
 namespace {
 
 // The description as a font record: the same fields, the face cut to what a record holds.
-wxFont MakeNewFont(const FontDescription& description) {
+wxFont MakeNewFont(const FontDescription& description)
+{
     platform::FontRecord record{
         .height = description.height,
         .width = description.width,
@@ -128,9 +139,9 @@ wxFont MakeNewFont(const FontDescription& description) {
 
 }  // namespace
 
-wxFont MakeFont(const FontDescription& description) {
-    return Shared<wxFont>(DescriptionKey(description),
-                          [&description] { return MakeNewFont(description); });
+wxFont MakeFont(const FontDescription& description)
+{
+    return Shared<wxFont>(DescriptionKey(description), [&description] { return MakeNewFont(description); });
 }
 
 }  // namespace lunar

@@ -135,7 +135,8 @@ std::string DescriptionKey(const FontDescription& description);
 template <typename Desc, typename Object, Object (*Make)(const Desc&)>
 class DrawingObject {
 public:
-    void Create(const Desc& description) {
+    void Create(const Desc& description)
+    {
         m_object = Make(description);
         m_description = description;
         m_key = DescriptionKey(description);

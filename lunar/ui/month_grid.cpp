@@ -37,13 +37,15 @@ constexpr int kFooterTextInset = 5;
 // The longest name a window class may have, in bytes.
 constexpr std::size_t kMaxClassNameBytes = 255;
 
-std::set<std::string, std::less<>>& CalendarClasses() {
+std::set<std::string, std::less<>>& CalendarClasses()
+{
     static std::set<std::string, std::less<>> classes;
     return classes;
 }
 
 // The date of the program's local clock; a cleared date when the clock holds none.
-LunarDate Today() {
+LunarDate Today()
+{
     LunarDate today;
     today.Clear();
     if (const auto parts = platform::SplitDate(platform::CurrentLocalDateTime())) {
@@ -65,9 +67,11 @@ public:
 
 }  // namespace
 
-bool RegisterCalendarClass(std::string_view name) {
+bool RegisterCalendarClass(std::string_view name)
+{
     auto& classes = CalendarClasses();
-    if (classes.find(name) != classes.end()) return true;
+    if (classes.find(name) != classes.end())
+        return true;
     if (name.empty() || name.size() > kMaxClassNameBytes) {
         throw CalendarClassError("the window class cannot be registered");
     }
@@ -75,7 +79,8 @@ bool RegisterCalendarClass(std::string_view name) {
     return true;
 }
 
-bool IsCalendarClassRegistered(std::string_view name) {
+bool IsCalendarClassRegistered(std::string_view name)
+{
     const auto& classes = CalendarClasses();
     return classes.find(name) != classes.end();
 }
@@ -93,9 +98,10 @@ wxBEGIN_EVENT_TABLE(MonthGrid, wxWindow)
     // Window creation keeps the default handling.
     EVT_LEAVE_WINDOW(MonthGrid::OnMouseLeave)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-MonthGrid::MonthGrid() {
+    MonthGrid::MonthGrid()
+{
     m_lunarDate.Clear();
     m_gregorianDate.Clear();
     m_markedDate.Clear();
@@ -115,18 +121,17 @@ MonthGrid::MonthGrid() {
 
 MonthGrid::~MonthGrid() = default;
 
-bool MonthGrid::Create(Rect& rect, wxWindow* parent, int childId) {
+bool MonthGrid::Create(Rect& rect, wxWindow* parent, int childId)
+{
     rect.right = rect.left + GetGridWidth();
     rect.bottom = rect.top + GetGridHeight();
-    if (parent == nullptr || GetHandle() != nullptr ||
-        !IsCalendarClassRegistered(kCalendarClassName)) {
+    if (parent == nullptr || GetHandle() != nullptr || !IsCalendarClassRegistered(kCalendarClassName)) {
         return false;
     }
     // What the window class gives: no background erase, full repaint on resize, arrow cursor.
     SetBackgroundStyle(wxBG_STYLE_PAINT);
-    if (!wxWindow::Create(parent, childId, wxPoint(rect.left, rect.top),
-                          wxSize(rect.Width(), rect.Height()), wxFULL_REPAINT_ON_RESIZE,
-                          wxEmptyString)) {
+    if (!wxWindow::Create(parent, childId, wxPoint(rect.left, rect.top), wxSize(rect.Width(), rect.Height()),
+                          wxFULL_REPAINT_ON_RESIZE, wxEmptyString)) {
         return false;
     }
     SetCursor(wxCursor(wxCURSOR_ARROW));
@@ -134,8 +139,8 @@ bool MonthGrid::Create(Rect& rect, wxWindow* parent, int childId) {
     return true;
 }
 
-bool MonthGrid::SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t day,
-                        Notify notify) {
+bool MonthGrid::SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t day, Notify notify)
+{
     if (month < 1 || month > 12 || year > 2048 || CompareDates(year, month, day, 1901, 2, 19) < 0 ||
         day < 1 || day > GregorianMonthLength(year, month)) {
         return false;
@@ -152,16 +157,21 @@ bool MonthGrid::SetDate(std::uint16_t year, std::uint16_t month, std::uint16_t d
     GregorianToLunar(year, month, day, lunarYear, lunarMonth, lunarDay, leap);
     m_lunarDate.Set(lunarYear, lunarMonth, lunarDay, leap);
     BuildCells();
-    if (notify == Notify::Yes) PostNotify(kCalendarDateChanged, 0);
+    if (notify == Notify::Yes)
+        PostNotify(kCalendarDateChanged, 0);
     InvalidateWindow();
     return true;
 }
 
-bool MonthGrid::SetLunarDate(std::uint16_t year, std::uint16_t month, std::uint16_t day,
-                             std::uint8_t leap, Notify notify) {
-    if (year < 1901 || year > 2049 || month < 1 || month > 12) return false;
-    if (LeapMonthOf(year) != static_cast<std::int16_t>(month)) leap = 0;
-    if (day < 1 || day > LunarDaysOfMonth(year, month, leap)) return false;
+bool MonthGrid::SetLunarDate(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint8_t leap,
+                             Notify notify)
+{
+    if (year < 1901 || year > 2049 || month < 1 || month > 12)
+        return false;
+    if (LeapMonthOf(year) != static_cast<std::int16_t>(month))
+        leap = 0;
+    if (day < 1 || day > LunarDaysOfMonth(year, month, leap))
+        return false;
     std::uint16_t gregorianYear = 0;
     std::uint16_t gregorianMonth = 0;
     std::uint16_t gregorianDay = 0;
@@ -171,26 +181,30 @@ bool MonthGrid::SetLunarDate(std::uint16_t year, std::uint16_t month, std::uint1
     return SetDate(gregorianYear, gregorianMonth, gregorianDay, notify);
 }
 
-void MonthGrid::SetMode(GridMode mode) {
+void MonthGrid::SetMode(GridMode mode)
+{
     m_gregorianMode = mode == GridMode::Gregorian;
     BuildCells();
     InvalidateWindow();
 }
 
-void MonthGrid::SetNotifyTarget(CalendarNotifyTarget* target) {
-    if (target != nullptr) m_notifyTarget = target;
+void MonthGrid::SetNotifyTarget(CalendarNotifyTarget* target)
+{
+    if (target != nullptr)
+        m_notifyTarget = target;
 }
 
-void MonthGrid::BuildCells() {
+void MonthGrid::BuildCells()
+{
     // A grid without a current date keeps its cleared cells and empty term text.
-    if (m_gregorianDate.month == 0) return;
+    if (m_gregorianDate.month == 0)
+        return;
 
     std::uint16_t year = m_gregorianDate.year;
     std::uint16_t month = m_gregorianDate.month;
     std::uint16_t day = 1;
     if (!m_gregorianMode) {
-        if (!LunarToGregorian(m_lunarDate.year, m_lunarDate.month, 1, m_lunarDate.leap, year, month,
-                              day)) {
+        if (!LunarToGregorian(m_lunarDate.year, m_lunarDate.month, 1, m_lunarDate.leap, year, month, day)) {
             // Lunar 1901 months 1 and 2 start before the conversion's search can: day 1 of the
             // current lunar month lies (lunar day - 1) days before the current date.
             year = m_gregorianDate.year;
@@ -204,7 +218,8 @@ void MonthGrid::BuildCells() {
     m_termText.clear();
     for (int i = 0; i < kCellCount; ++i) {  // [0, 41]
         GridCell& cell = m_cells[static_cast<std::size_t>(i)];
-        if (i > 0) StepDays(year, month, day, 1);
+        if (i > 0)
+            StepDays(year, month, day, 1);
         cell.gregorian.Set(year, month, day, 0);
         std::uint16_t lunarYear = 0;
         std::uint16_t lunarMonth = 0;
@@ -216,34 +231,40 @@ void MonthGrid::BuildCells() {
             cell.lunar.Clear();
         }
         cell.solarTerm = SolarTermOf(year, month, day);
-        if (cell.solarTerm != 0 &&
-            IsInMonth(cell.gregorian.month, cell.lunar.month, cell.lunar.leap)) {
+        if (cell.solarTerm != 0 && IsInMonth(cell.gregorian.month, cell.lunar.month, cell.lunar.leap)) {
             // The lunar day name, then the term's; a day without a lunar date (February 1901)
             // lists the term alone.
             char dayName[kLunarNameBufferSize] = {};
             char termName[kLunarNameBufferSize] = {};
             LunarDayName(cell.lunar.day, dayName);
             SolarTermName(cell.solarTerm, termName);
-            if (!m_termText.empty()) m_termText += "  ";
+            if (!m_termText.empty())
+                m_termText += "  ";
             m_termText += dayName;
             m_termText += termName;
         }
     }
 }
 
-bool MonthGrid::IsInMonth(int gregorianMonth, int lunarMonth, std::uint8_t leap) const {
-    if (m_gregorianDate.month == 0) return false;
-    if (m_gregorianMode) return gregorianMonth == m_gregorianDate.month;
+bool MonthGrid::IsInMonth(int gregorianMonth, int lunarMonth, std::uint8_t leap) const
+{
+    if (m_gregorianDate.month == 0)
+        return false;
+    if (m_gregorianMode)
+        return gregorianMonth == m_gregorianDate.month;
     return lunarMonth == m_lunarDate.month && leap == m_lunarDate.leap;
 }
 
-bool MonthGrid::IsCellInMonth(int index) const {
-    if (index < 0 || index >= kCellCount) return false;
+bool MonthGrid::IsCellInMonth(int index) const
+{
+    if (index < 0 || index >= kCellCount)
+        return false;
     const GridCell& cell = m_cells[static_cast<std::size_t>(index)];
     return IsInMonth(cell.gregorian.month, cell.lunar.month, cell.lunar.leap);
 }
 
-Rect MonthGrid::GetCellRect(int index) const {
+Rect MonthGrid::GetCellRect(int index) const
+{
     const int column = index % kColumns;  // [0, 6]
     const int row = index / kColumns;     // [0, 5]
     const int left = m_originX + column * m_cellWidth;
@@ -251,33 +272,46 @@ Rect MonthGrid::GetCellRect(int index) const {
     return Rect{left, top, left + m_cellWidth + 1, top + m_cellHeight + 1};
 }
 
-Rect MonthGrid::GetFooterRect() const {
+Rect MonthGrid::GetFooterRect() const
+{
     const int top = m_originY + m_barHeight + kRows * m_cellHeight;
     return Rect{m_originX, top, m_originX + kColumns * m_cellWidth + 1, top + m_barHeight};
 }
 
-int MonthGrid::HitTest(int x, int y) const {
+int MonthGrid::HitTest(int x, int y) const
+{
     for (int i = 0; i < kCellCount; ++i) {
-        if (GetCellRect(i).Contains(x, y)) return i;
+        if (GetCellRect(i).Contains(x, y))
+            return i;
     }
     return -1;
 }
 
-int MonthGrid::GetGridWidth() const { return kColumns * m_cellWidth + 2 * m_originX + 1; }
+int MonthGrid::GetGridWidth() const
+{
+    return kColumns * m_cellWidth + 2 * m_originX + 1;
+}
 
-int MonthGrid::GetGridHeight() const { return 2 * (3 * m_cellHeight + m_originY + m_barHeight); }
+int MonthGrid::GetGridHeight() const
+{
+    return 2 * (3 * m_cellHeight + m_originY + m_barHeight);
+}
 
-std::int32_t MonthGrid::DayNumber(const LunarDate& gregorian) {
+std::int32_t MonthGrid::DayNumber(const LunarDate& gregorian)
+{
     const auto date = platform::MakeDate(gregorian.year, gregorian.month, gregorian.day);
     return date ? platform::WholeDays(*date) : 0;
 }
 
-std::string MonthGrid::DayNumberText(const LunarDate& gregorian) {
-    if (gregorian.day == 1) return std::to_string(gregorian.month) + ".1";
+std::string MonthGrid::DayNumberText(const LunarDate& gregorian)
+{
+    if (gregorian.day == 1)
+        return std::to_string(gregorian.month) + ".1";
     return std::to_string(gregorian.day);
 }
 
-std::string MonthGrid::LunarLineText(const LunarDate& lunar) {
+std::string MonthGrid::LunarLineText(const LunarDate& lunar)
+{
     // A cleared date (day 0) gets the empty text from the day-name table.
     char name[kLunarNameBufferSize] = {};
     if (lunar.day == 1) {
@@ -288,14 +322,18 @@ std::string MonthGrid::LunarLineText(const LunarDate& lunar) {
     return name;
 }
 
-bool MonthGrid::CanNotify() const {
-    if (m_notifyTarget == nullptr) return false;
+bool MonthGrid::CanNotify() const
+{
+    if (m_notifyTarget == nullptr)
+        return false;
     const wxWindow* window = m_notifyTarget->CalendarNotifyWindow();
     return window != nullptr && window->GetHandle() != nullptr && !window->IsBeingDeleted();
 }
 
-void MonthGrid::PostNotify(int code, std::int32_t value) {
-    if (!CanNotify()) return;
+void MonthGrid::PostNotify(int code, std::int32_t value)
+{
+    if (!CanNotify())
+        return;
     CalendarNotifyTarget* target = m_notifyTarget;
     // Queued on the target's window: it arrives after the current handler returns, in posting
     // order, and is dropped with the window if that goes first.
@@ -303,42 +341,54 @@ void MonthGrid::PostNotify(int code, std::int32_t value) {
         [target, code, value] { target->OnCalendarNotify(code, value); });
 }
 
-void MonthGrid::SendNotify(int code, std::int32_t value) {
-    if (!CanNotify()) return;
+void MonthGrid::SendNotify(int code, std::int32_t value)
+{
+    if (!CanNotify())
+        return;
     m_notifyTarget->OnCalendarNotify(code, value);
 }
 
-void MonthGrid::InvalidateWindow() {
-    if (GetHandle() != nullptr) Refresh(true);
+void MonthGrid::InvalidateWindow()
+{
+    if (GetHandle() != nullptr)
+        Refresh(true);
 }
 
 namespace {
 
 // A painter handed no usable DC has nothing to draw on and makes no drawing objects.
-bool CanDrawOn(const wxDC* dc) { return dc != nullptr && dc->IsOk(); }
+bool CanDrawOn(const wxDC* dc)
+{
+    return dc != nullptr && dc->IsOk();
+}
 
 }  // namespace
 
-void MonthGrid::DrawHeader(wxDC* dc) {
-    if (!CanDrawOn(dc)) return;
+void MonthGrid::DrawHeader(wxDC* dc)
+{
+    if (!CanDrawOn(dc))
+        return;
     BufferedDC out(dc);
     out.SetPen(m_lineColor, 1, kPenSolid);
     out.SetBrush(m_barColor, kBrushSolid, kHatchHorizontal);
-    out.Rectangle(m_originX, m_originY, m_originX + kColumns * m_cellWidth + 1,
-                  m_originY + m_barHeight);
+    out.Rectangle(m_originX, m_originY, m_originX + kColumns * m_cellWidth + 1, m_originY + m_barHeight);
     out.SetDefaultFont();
     out.SetTextColour(kWhite);
     for (int k = 0; k < kColumns; ++k) {  // [0, 6], Monday first
-        if (k == 5) out.SetTextColour(kWeekendNameColour);
+        if (k == 5)
+            out.SetTextColour(kWeekendNameColour);
         const Rect text{m_originX + k * m_cellWidth, m_originY, m_originX + (k + 1) * m_cellWidth,
                         m_originY + m_barHeight};
-        out.DrawText(WeekdayHeaderNames[static_cast<std::size_t>(k)], text, kTextCenter | kTextVCenter | kTextSingleLine);
+        out.DrawText(WeekdayHeaderNames[static_cast<std::size_t>(k)], text,
+                     kTextCenter | kTextVCenter | kTextSingleLine);
     }
     out.RemoveDC();
 }
 
-void MonthGrid::DrawGrid(wxDC* dc) {
-    if (!CanDrawOn(dc)) return;
+void MonthGrid::DrawGrid(wxDC* dc)
+{
+    if (!CanDrawOn(dc))
+        return;
     BufferedDC out(dc);
     const int x0 = m_originX;
     const int y0 = m_originY + m_barHeight;
@@ -355,12 +405,15 @@ void MonthGrid::DrawGrid(wxDC* dc) {
         out.MoveTo(x0 + k * w, y0);
         out.LineTo(x0 + k * w, y0 + kRows * h + 1);
     }
-    for (int i = 0; i < kCellCount; ++i) DrawCell(out.DrawingDc(), i, CellLook::Normal);
+    for (int i = 0; i < kCellCount; ++i)
+        DrawCell(out.DrawingDc(), i, CellLook::Normal);
     out.RemoveDC();
 }
 
-void MonthGrid::DrawFooter(wxDC* dc) {
-    if (!CanDrawOn(dc)) return;
+void MonthGrid::DrawFooter(wxDC* dc)
+{
+    if (!CanDrawOn(dc))
+        return;
     BufferedDC out(dc);
     Rect rect = GetFooterRect();
     out.SetPen(m_lineColor, 1, kPenSolid);
@@ -375,8 +428,10 @@ void MonthGrid::DrawFooter(wxDC* dc) {
     out.RemoveDC();
 }
 
-void MonthGrid::DrawCell(wxDC* dc, int index, CellLook look) {
-    if (index < 0 || index >= kCellCount || !CanDrawOn(dc)) return;
+void MonthGrid::DrawCell(wxDC* dc, int index, CellLook look)
+{
+    if (index < 0 || index >= kCellCount || !CanDrawOn(dc))
+        return;
     BufferedDC out(dc);
     const GridCell& cell = m_cells[static_cast<std::size_t>(index)];
     const LunarDate& g = cell.gregorian;
@@ -403,19 +458,18 @@ void MonthGrid::DrawCell(wxDC* dc, int index, CellLook look) {
     // A cell without a date (a grid that has no current date) shows no texts.
     if (g.month != 0) {
         out.SetTextColour(dayColour);
-        out.DrawText(DayNumberText(g),
-                     Rect{rect.left, rect.top, rect.right, rect.bottom - kCellTextInset},
+        out.DrawText(DayNumberText(g), Rect{rect.left, rect.top, rect.right, rect.bottom - kCellTextInset},
                      kTextCenter | kTextBottom | kTextSingleLine);
         out.SetTextColour(nameColour);
-        out.DrawText(LunarLineText(l),
-                     Rect{rect.left, rect.top + kCellTextInset, rect.right, rect.bottom},
+        out.DrawText(LunarLineText(l), Rect{rect.left, rect.top + kCellTextInset, rect.right, rect.bottom},
                      kTextCenter | kTextTop | kTextSingleLine);
     }
     out.Flush();
     out.RemoveDC();
 }
 
-void MonthGrid::PaintWindow(wxDC& dc) {
+void MonthGrid::PaintWindow(wxDC& dc)
+{
     const int width = GetGridWidth();
     const int height = GetGridHeight();
     {
@@ -433,8 +487,10 @@ void MonthGrid::PaintWindow(wxDC& dc) {
     }
 }
 
-void MonthGrid::SetHoverCell(int index) {
-    if (index != -1 && index == m_hoverIndex) return;
+void MonthGrid::SetHoverCell(int index)
+{
+    if (index != -1 && index == m_hoverIndex)
+        return;
     if (GetHandle() == nullptr) {
         SetHoverCellOn(nullptr, index);
         return;
@@ -443,10 +499,13 @@ void MonthGrid::SetHoverCell(int index) {
     SetHoverCellOn(&dc, index);
 }
 
-void MonthGrid::SetHoverCellOn(wxDC* dc, int index) {
-    if (index != -1 && index == m_hoverIndex) return;
+void MonthGrid::SetHoverCellOn(wxDC* dc, int index)
+{
+    if (index != -1 && index == m_hoverIndex)
+        return;
     if (index == -1) {
-        if (m_hoverIndex != -1) DrawCell(dc, m_hoverIndex, CellLook::Normal);
+        if (m_hoverIndex != -1)
+            DrawCell(dc, m_hoverIndex, CellLook::Normal);
         m_hoverText.clear();
         DrawFooter(dc);
         m_hoverIndex = -1;
@@ -461,62 +520,79 @@ void MonthGrid::SetHoverCellOn(wxDC* dc, int index) {
     } else {
         m_hoverText.clear();
     }
-    if (m_hoverIndex != -1) DrawCell(dc, m_hoverIndex, CellLook::Normal);
+    if (m_hoverIndex != -1)
+        DrawCell(dc, m_hoverIndex, CellLook::Normal);
     DrawFooter(dc);
     m_hoverIndex = index;
 }
 
-void MonthGrid::MouseMove(int x, int y) {
+void MonthGrid::MouseMove(int x, int y)
+{
     SetHoverCell(HitTest(x, y));
     // Leave notifications come by themselves; the flag records that one is expected.
-    if (!m_tracking) m_tracking = true;
+    if (!m_tracking)
+        m_tracking = true;
 }
 
-void MonthGrid::MouseLeave() {
+void MonthGrid::MouseLeave()
+{
     // A leave only counts when it was asked for by a mouse move over the grid.
-    if (!m_tracking) return;
+    if (!m_tracking)
+        return;
     SetHoverCell(-1);
     m_tracking = false;
     m_hoverIndex = -1;
 }
 
-void MonthGrid::LeftButtonUp(int x, int y) {
+void MonthGrid::LeftButtonUp(int x, int y)
+{
     const int index = HitTest(x, y);
-    if (index == -1 || !IsCellInMonth(index)) return;
+    if (index == -1 || !IsCellInMonth(index))
+        return;
     const LunarDate day = m_cells[static_cast<std::size_t>(index)].gregorian;
     SetDate(day.year, day.month, day.day, Notify::Yes);
     PostNotify(kCalendarClicked, 0);
 }
 
-void MonthGrid::RightButtonUp(int x, int y) {
+void MonthGrid::RightButtonUp(int x, int y)
+{
     const int index = HitTest(x, y);
-    if (index == -1 || !IsCellInMonth(index)) return;
+    if (index == -1 || !IsCellInMonth(index))
+        return;
     SendNotify(kCalendarRightClicked, DayNumber(m_cells[static_cast<std::size_t>(index)].gregorian));
 }
 
-void MonthGrid::OnPaint(wxPaintEvent& /*event*/) {
+void MonthGrid::OnPaint(wxPaintEvent& /*event*/)
+{
     // A paint that comes while another grid paints draws nothing; a later paint catches up.
-    if (s_painting) return;
+    if (s_painting)
+        return;
     const PaintingFlag painting;
     wxPaintDC dc(this);
     PaintWindow(dc);
 }
 
-void MonthGrid::OnLButtonUp(wxMouseEvent& event) {
+void MonthGrid::OnLButtonUp(wxMouseEvent& event)
+{
     LeftButtonUp(event.GetX(), event.GetY());
     event.Skip();
 }
 
-void MonthGrid::OnMouseMove(wxMouseEvent& event) {
+void MonthGrid::OnMouseMove(wxMouseEvent& event)
+{
     MouseMove(event.GetX(), event.GetY());
     event.Skip();
 }
 
-void MonthGrid::OnRButtonUp(wxMouseEvent& event) {
+void MonthGrid::OnRButtonUp(wxMouseEvent& event)
+{
     RightButtonUp(event.GetX(), event.GetY());
     event.Skip();
 }
 
-void MonthGrid::OnMouseLeave(wxMouseEvent& /*event*/) { MouseLeave(); }
+void MonthGrid::OnMouseLeave(wxMouseEvent& /*event*/)
+{
+    MouseLeave();
+}
 
 }  // namespace lunar

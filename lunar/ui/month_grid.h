@@ -77,8 +77,8 @@ protected:
 
 // One displayed day.
 struct GridCell {
-    LunarDate gregorian;         // leap flag 0
-    LunarDate lunar;             // cleared when the day lies outside 1901-02-19 .. 2048-12-31
+    LunarDate gregorian;          // leap flag 0
+    LunarDate lunar;              // cleared when the day lies outside 1901-02-19 .. 2048-12-31
     std::uint16_t solarTerm = 0;  // 1..24, 0 for none
 };
 
@@ -232,18 +232,18 @@ private:
     LunarDate m_markedDate;     // drawn in m_markedColor; set by the owners, never by the grid
     bool m_tracking = false;    // a mouse-leave notification has been asked for
     bool m_gregorianMode = false;
-    std::array<GridCell, 42> m_cells{};  // row-major; column 0 is Monday
-    std::string m_termText;   // GBK: solar terms of the displayed month
-    std::string m_hoverText;  // GBK: text of the hovered in-month day
+    std::array<GridCell, 42> m_cells{};              // row-major; column 0 is Monday
+    std::string m_termText;                          // GBK: solar terms of the displayed month
+    std::string m_hoverText;                         // GBK: text of the hovered in-month day
     CalendarNotifyTarget* m_notifyTarget = nullptr;  // not owned
-    platform::Colour m_cellColor = 0x00C2FAFF;    // grid area and ordinary in-month cell
-    platform::Colour m_lineColor = 0x00FF0000;    // lines and outlines
-    platform::Colour m_barColor = 0x00B56D29;     // header and footer bars
-    platform::Colour m_markedColor = 0x0077EB8F;  // the marked cell
-    platform::Colour m_hoverColor = 0x00FF0000;   // the hovered cell
-    int m_cellHeight = 32;  // pixels of a cell row
-    int m_cellWidth = 52;   // pixels of a cell column
-    int m_barHeight = 20;   // pixels of the header and of the footer bar
+    platform::Colour m_cellColor = 0x00C2FAFF;       // grid area and ordinary in-month cell
+    platform::Colour m_lineColor = 0x00FF0000;       // lines and outlines
+    platform::Colour m_barColor = 0x00B56D29;        // header and footer bars
+    platform::Colour m_markedColor = 0x0077EB8F;     // the marked cell
+    platform::Colour m_hoverColor = 0x00FF0000;      // the hovered cell
+    int m_cellHeight = 32;                           // pixels of a cell row
+    int m_cellWidth = 52;                            // pixels of a cell column
+    int m_barHeight = 20;                            // pixels of the header and of the footer bar
     int m_originX = 0;      // left margin; the window is this much wider on each side
     int m_originY = 0;      // top margin; the window is this much taller at top and bottom
     int m_hoverIndex = -1;  // 0..41, -1 for none

@@ -6,14 +6,16 @@
 
 namespace lunar {
 
-void SelectorList::ReplaceItems(const std::vector<wxString>& items) {
+void SelectorList::ReplaceItems(const std::vector<wxString>& items)
+{
     Set(wxArrayString(items.size(), items.data()));
 }
 
 #ifdef __WXGTK3__
 
 // The toolkit has no interface for the menu's state; GTK's drop-down list tells it as a property.
-bool SelectorList::IsMenuShown() const {
+bool SelectorList::IsMenuShown() const
+{
     GtkWidget* widget = GetHandle();
     if (widget == nullptr || !GTK_IS_COMBO_BOX(widget)) {
         return false;
@@ -25,7 +27,10 @@ bool SelectorList::IsMenuShown() const {
 
 #else
 
-bool SelectorList::IsMenuShown() const { return false; }
+bool SelectorList::IsMenuShown() const
+{
+    return false;
+}
 
 #endif
 

@@ -24,7 +24,8 @@ constexpr const char* kCompactListStyle =
     "  min-width: 8px; min-height: 8px; }";
 
 // The style sheet is loaded once for the screen and kept for the life of the program.
-void InstallCompactListStyle() {
+void InstallCompactListStyle()
+{
     static const bool installed = [] {
         GdkScreen* screen = gdk_screen_get_default();
         if (screen == nullptr) {
@@ -42,7 +43,8 @@ void InstallCompactListStyle() {
 
 }  // namespace
 
-void UseCompactSelectorLists(wxWindow& dialog) {
+void UseCompactSelectorLists(wxWindow& dialog)
+{
     GtkWidget* widget = dialog.GetHandle();
     if (widget == nullptr) {
         return;

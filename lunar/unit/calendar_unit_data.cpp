@@ -7,14 +7,16 @@
 
 namespace lunar {
 
-int UnitDataBase::Serialize(UnitArchive& archive) {
+int UnitDataBase::Serialize(UnitArchive& archive)
+{
     if (archive.IsLoading()) {
         SetDefaults();
     }
     return 1;
 }
 
-void CalendarUnitData::SetDefaults() {
+void CalendarUnitData::SetDefaults()
+{
     m_version = 2;
     m_date = platform::CurrentLocalDateTime();
     m_formatText.clear();
@@ -22,7 +24,8 @@ void CalendarUnitData::SetDefaults() {
     m_showSelectorBar = 1;
 }
 
-int CalendarUnitData::Serialize(UnitArchive& archive) {
+int CalendarUnitData::Serialize(UnitArchive& archive)
+{
     try {
         if (archive.IsLoading()) {
             m_readVersion = archive.ReadInt32();
@@ -48,7 +51,8 @@ int CalendarUnitData::Serialize(UnitArchive& archive) {
     }
 }
 
-int CalendarUnitData::LoadFromMemory(const std::byte* data, int length) {
+int CalendarUnitData::LoadFromMemory(const std::byte* data, int length)
+{
     SetDefaults();
     if (data == nullptr || length < 1) {
         return 1;
@@ -57,7 +61,8 @@ int CalendarUnitData::LoadFromMemory(const std::byte* data, int length) {
     return Serialize(archive);
 }
 
-platform::GlobalMemoryHandle CalendarUnitData::SaveToGlobalMemory(unsigned* length) {
+platform::GlobalMemoryHandle CalendarUnitData::SaveToGlobalMemory(unsigned* length)
+{
     UnitArchive archive;
     platform::GlobalMemoryHandle block = nullptr;
     if (Serialize(archive) == 1) {

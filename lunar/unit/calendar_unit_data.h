@@ -48,16 +48,16 @@ public:
     // it is given (0 on failure).
     platform::GlobalMemoryHandle SaveToGlobalMemory(unsigned* length = nullptr);
 
-    std::int32_t m_readVersion = 0;    // version word of the last load; not written
-    std::int32_t m_version = 2;        // the version this object writes
-    platform::DATE m_date = 0;         // the unit's date and time
-    std::int32_t m_mode = 0;           // 1 Gregorian month grid, other values lunar
-    std::string m_formatText;          // GBK; empty stands for the default calendar format
-    std::string m_cycleYearText;       // result text of the cycle-year property
-    std::string m_monthNameText;       // result text of the lunar month-name property
-    std::string m_dayNameText;         // result text of the lunar day-name property
-    std::string m_zodiacText;          // result text of the zodiac property
-    std::string m_termNameText;        // result text of the solar-term-name property
+    std::int32_t m_readVersion = 0;      // version word of the last load; not written
+    std::int32_t m_version = 2;          // the version this object writes
+    platform::DATE m_date = 0;           // the unit's date and time
+    std::int32_t m_mode = 0;             // 1 Gregorian month grid, other values lunar
+    std::string m_formatText;            // GBK; empty stands for the default calendar format
+    std::string m_cycleYearText;         // result text of the cycle-year property
+    std::string m_monthNameText;         // result text of the lunar month-name property
+    std::string m_dayNameText;           // result text of the lunar day-name property
+    std::string m_zodiacText;            // result text of the zodiac property
+    std::string m_termNameText;          // result text of the solar-term-name property
     std::int32_t m_showSelectorBar = 1;  // non-zero: the host dialog shows its selector bar
 };
 

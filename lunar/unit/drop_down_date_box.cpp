@@ -24,7 +24,8 @@ enum Event : std::int32_t {
 
 constexpr int kTextIndent = 2;  // pixels between the box's left edge and its text
 
-platform::Colour SystemColour(wxSystemColour which) {
+platform::Colour SystemColour(wxSystemColour which)
+{
     return platform::FromWxColour(wxSystemSettings::GetColour(which));
 }
 
@@ -38,11 +39,15 @@ wxBEGIN_EVENT_TABLE(DropDownDateBox, CalendarPopupOwner)
     EVT_KILL_FOCUS(DropDownDateBox::OnKillFocus)
     EVT_BUTTON(DropDownDateBox::kDropButtonId, DropDownDateBox::OnDropButton)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-DropDownDateBox::DropDownDateBox() { m_popupDate.Clear(); }
+    DropDownDateBox::DropDownDateBox()
+{
+    m_popupDate.Clear();
+}
 
-DropDownDateBox::~DropDownDateBox() {
+DropDownDateBox::~DropDownDateBox()
+{
     // A pop-up still open goes without telling this box, which is on its way out.
     if (CalendarHostDialog* popup = Popup()) {
         popup->SetOwnerBox(nullptr);
@@ -51,7 +56,8 @@ DropDownDateBox::~DropDownDateBox() {
 }
 
 bool DropDownDateBox::Create(wxWindow* parent, int id, wxPoint position, wxSize size,
-                             rtabi::WindowId windowId, rtabi::UnitId unitId) {
+                             rtabi::WindowId windowId, rtabi::UnitId unitId)
+{
     m_windowId = windowId;
     m_unitId = unitId;
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -73,7 +79,8 @@ bool DropDownDateBox::Create(wxWindow* parent, int id, wxPoint position, wxSize 
     return true;
 }
 
-void DropDownDateBox::SetText(const std::string& text) {
+void DropDownDateBox::SetText(const std::string& text)
+{
     m_text = text;
     if (GetHandle() != nullptr) {
         SetLabel(wxString::FromUTF8(platform::GbkToUtf8(m_text)));
@@ -81,12 +88,14 @@ void DropDownDateBox::SetText(const std::string& text) {
     }
 }
 
-CalendarHostDialog* DropDownDateBox::Popup() const {
+CalendarHostDialog* DropDownDateBox::Popup() const
+{
     CalendarHostDialog* popup = m_popup.get();
     return popup != nullptr && !popup->IsClosed() ? popup : nullptr;
 }
 
-void DropDownDateBox::OpenPopup() {
+void DropDownDateBox::OpenPopup()
+{
     if (Popup() != nullptr || GetHandle() == nullptr) {
         return;
     }
@@ -117,7 +126,8 @@ void DropDownDateBox::OpenPopup() {
     popup->SetFocus();
 }
 
-void DropDownDateBox::OnCalendarNotify(int code, std::int32_t value) {
+void DropDownDateBox::OnCalendarNotify(int code, std::int32_t value)
+{
     switch (code) {
     case kCalendarClicked:
         RaiseUnitEvent(m_windowId, m_unitId, kEventClicked);
@@ -125,9 +135,7 @@ void DropDownDateBox::OnCalendarNotify(int code, std::int32_t value) {
             popup->ClosePopup(DateOnClose::Keep);  // the clicked date stays
         }
         break;
-    case kCalendarHovered:
-        RaiseLunarDayEvent(m_windowId, m_unitId, kEventHovered, value);
-        break;
+    case kCalendarHovered: RaiseLunarDayEvent(m_windowId, m_unitId, kEventHovered, value); break;
     case kCalendarDateChanged:
         RaiseUnitEvent(m_windowId, m_unitId, kEventDateChanged);
         if (CalendarHostDialog* popup = Popup()) {
@@ -135,23 +143,25 @@ void DropDownDateBox::OnCalendarNotify(int code, std::int32_t value) {
             popup->ReportToOwner();
         }
         break;
-    default:
-        break;  // a right click raises nothing
+    default: break;  // a right click raises nothing
     }
 }
 
-void DropDownDateBox::RaisePopupClosing() {
+void DropDownDateBox::RaisePopupClosing()
+{
     RaiseUnitEvent(m_windowId, m_unitId, kEventPopupClosed);
 }
 
-bool DropDownDateBox::Enable(bool enable) {
+bool DropDownDateBox::Enable(bool enable)
+{
     const bool changed = CalendarPopupOwner::Enable(enable);
     OnEnable(enable);
     return changed;
 }
 
 // The drop button follows the box, and the text repaints in the colour of the new state.
-void DropDownDateBox::OnEnable(bool enable) {
+void DropDownDateBox::OnEnable(bool enable)
+{
     if (m_dropButton != nullptr) {
         m_dropButton->Enable(enable);
     }
@@ -160,10 +170,10 @@ void DropDownDateBox::OnEnable(bool enable) {
     }
 }
 
-void DropDownDateBox::PaintBox(wxDC& dc) {
+void DropDownDateBox::PaintBox(wxDC& dc)
+{
     BufferedDC drawing(&dc, Buffering::Unbuffered);
-    drawing.SetTextColour(SystemColour(IsThisEnabled() ? wxSYS_COLOUR_WINDOWTEXT
-                                                       : wxSYS_COLOUR_GRAYTEXT));
+    drawing.SetTextColour(SystemColour(IsThisEnabled() ? wxSYS_COLOUR_WINDOWTEXT : wxSYS_COLOUR_GRAYTEXT));
     const wxSize client = GetClientSize();
     drawing.FillSolidRect(Rect{0, 0, client.x, client.y}, SystemColour(wxSYS_COLOUR_WINDOW));
     drawing.DrawText(m_text, Rect{kTextIndent, 0, client.x - m_buttonWidth, client.y},
@@ -171,12 +181,14 @@ void DropDownDateBox::PaintBox(wxDC& dc) {
     drawing.RemoveDC();
 }
 
-void DropDownDateBox::OnPaint(wxPaintEvent&) {
+void DropDownDateBox::OnPaint(wxPaintEvent&)
+{
     wxPaintDC dc(this);
     PaintBox(dc);
 }
 
-void DropDownDateBox::OnSize(wxSizeEvent& event) {
+void DropDownDateBox::OnSize(wxSizeEvent& event)
+{
     event.Skip();
     if (m_dropButton != nullptr) {
         const wxSize client = GetClientSize();
@@ -185,17 +197,22 @@ void DropDownDateBox::OnSize(wxSizeEvent& event) {
     }
 }
 
-void DropDownDateBox::OnSetFocus(wxFocusEvent& event) {
+void DropDownDateBox::OnSetFocus(wxFocusEvent& event)
+{
     event.Skip();
     if (m_dropButton != nullptr) {
         m_dropButton->SetFocus();
     }
 }
 
-void DropDownDateBox::OnKillFocus(wxFocusEvent& event) { event.Skip(); }
+void DropDownDateBox::OnKillFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
 
 // The button toggles: a press while the pop-up is open closes it as a click outside does.
-void DropDownDateBox::OnDropButton(wxCommandEvent&) {
+void DropDownDateBox::OnDropButton(wxCommandEvent&)
+{
     if (CalendarHostDialog* popup = Popup()) {
         popup->ClosePopup(DateOnClose::Restore);
         return;

@@ -29,8 +29,8 @@ public:
     DropDownDateBox();
     ~DropDownDateBox() override;
 
-    bool Create(wxWindow* parent, int id, wxPoint position, wxSize size,
-                rtabi::WindowId windowId, rtabi::UnitId unitId);
+    bool Create(wxWindow* parent, int id, wxPoint position, wxSize size, rtabi::WindowId windowId,
+                rtabi::UnitId unitId);
 
     // Stores the text; once the window exists, shows it at once.
     void SetText(const std::string& text) override;
@@ -55,7 +55,7 @@ public:
 
     rtabi::WindowId m_windowId = 0;
     rtabi::UnitId m_unitId = 0;
-    wxButton* m_dropButton = nullptr;  // a child of the box, made with its window
+    wxButton* m_dropButton = nullptr;       // a child of the box, made with its window
     wxWeakRef<CalendarHostDialog> m_popup;  // a new dialog for each pop-up; its holder owns it
     std::string m_text;                     // GBK
     int m_buttonWidth = kInitialButtonWidth;

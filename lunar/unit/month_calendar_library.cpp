@@ -9,7 +9,8 @@ namespace {
 
 using rtabi::PropertyRecord;
 
-constexpr PropertyRecord Property(rtabi::PropertyType type, std::uint16_t state) {
+constexpr PropertyRecord Property(rtabi::PropertyType type, std::uint16_t state)
+{
     PropertyRecord record;
     record.type = type;
     record.state = state;
@@ -17,13 +18,18 @@ constexpr PropertyRecord Property(rtabi::PropertyType type, std::uint16_t state)
 }
 
 // Request 2 and 3: offered with fixed results; nothing asks for them.
-std::int32_t MonthCalendarRequest2(std::int32_t, std::int32_t) { return 1; }
-std::int32_t MonthCalendarRequest3(std::int32_t, std::int32_t, std::int32_t, std::int32_t) {
+std::int32_t MonthCalendarRequest2(std::int32_t, std::int32_t)
+{
+    return 1;
+}
+std::int32_t MonthCalendarRequest3(std::int32_t, std::int32_t, std::int32_t, std::int32_t)
+{
     return 0;
 }
 
 template <typename Operation>
-rtabi::UnitOperation AsUnitOperation(Operation operation) {
+rtabi::UnitOperation AsUnitOperation(Operation operation)
+{
     return reinterpret_cast<rtabi::UnitOperation>(operation);
 }
 
@@ -69,7 +75,8 @@ static_assert(MonthCalendarPropertyRecords.size() == 8 + 22);
 
 namespace {
 
-rtabi::DataTypeRecord MakeMonthCalendarType() {
+rtabi::DataTypeRecord MakeMonthCalendarType()
+{
     rtabi::DataTypeRecord record;
     record.name = "\xc5\xa9\xc0\xfa\xd4\xc2\xc0\xfa";  // 农历月历
     record.englishName = "CnMonthCalendar";
@@ -88,7 +95,8 @@ const std::array<rtabi::DataTypeRecord, 11> LunarDataTypes = [] {
     return types;
 }();
 
-const rtabi::LibraryInfoRecord& LunarLibraryInfo() {
+const rtabi::LibraryInfoRecord& LunarLibraryInfo()
+{
     static const rtabi::LibraryInfoRecord record = [] {
         rtabi::LibraryInfoRecord info;
         info.guid = "{5B0E6C1A-3F47-4D2B-9E8A-6C2D1F0A4B73}";
@@ -105,7 +113,8 @@ const rtabi::LibraryInfoRecord& LunarLibraryInfo() {
     return record;
 }
 
-rtabi::UnitOperation MonthCalendarUnitInterface(std::int32_t request) {
+rtabi::UnitOperation MonthCalendarUnitInterface(std::int32_t request)
+{
     switch (request) {
     case rtabi::kRequestCreateUnit:
         return AsUnitOperation<rtabi::CreateUnitOperation>(&CreateMonthCalendarUnit);
@@ -115,12 +124,10 @@ rtabi::UnitOperation MonthCalendarUnitInterface(std::int32_t request) {
         return AsUnitOperation<rtabi::UnitRequest3Operation>(&MonthCalendarRequest3);
     case rtabi::kRequestWriteProperty:
         return AsUnitOperation<rtabi::WritePropertyOperation>(&SetMonthCalendarProperty);
-    case rtabi::kRequestStoredData:
-        return AsUnitOperation<rtabi::StoredDataOperation>(&GetMonthCalendarData);
+    case rtabi::kRequestStoredData: return AsUnitOperation<rtabi::StoredDataOperation>(&GetMonthCalendarData);
     case rtabi::kRequestReadProperty:
         return AsUnitOperation<rtabi::ReadPropertyOperation>(&GetMonthCalendarProperty);
-    default:
-        return nullptr;
+    default: return nullptr;
     }
 }
 

@@ -21,8 +21,7 @@ static_assert(kMonthCalendarUnitType == 0x0004000b);
 // The month-calendar type's 30 property records: 0..7 the properties every unit has, 8..29 the
 // unit's own properties 0..21 (PropertyIndex - 8). Only type and state are set.
 inline constexpr int kMonthCalendarPropertyCount = 30;
-extern const std::array<rtabi::PropertyRecord, kMonthCalendarPropertyCount>
-    MonthCalendarPropertyRecords;
+extern const std::array<rtabi::PropertyRecord, kMonthCalendarPropertyCount> MonthCalendarPropertyRecords;
 
 // Entries 1..10 are empty; entry 11 (index 10) is the month calendar.
 extern const std::array<rtabi::DataTypeRecord, 11> LunarDataTypes;

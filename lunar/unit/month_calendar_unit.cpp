@@ -47,27 +47,34 @@ enum Event : std::int32_t {
 constexpr int kFirstWritableYear = 1901;
 constexpr int kLastWritableYear = 2049;
 
-void PutInt(rtabi::PropertyValueCell& cell, std::int32_t value) {
+void PutInt(rtabi::PropertyValueCell& cell, std::int32_t value)
+{
     cell.words.low = static_cast<std::uint32_t>(value);
 }
 
-std::int32_t LowWord(const rtabi::PropertyValueCell& cell) {
+std::int32_t LowWord(const rtabi::PropertyValueCell& cell)
+{
     return static_cast<std::int32_t>(cell.words.low);
 }
 
 // The text goes into the unit's own result text; the cell points at it until the next read.
-void PutText(rtabi::PropertyValueCell& cell, std::string& slot, std::string text) {
+void PutText(rtabi::PropertyValueCell& cell, std::string& slot, std::string text)
+{
     slot = std::move(text);
     cell.text = slot.c_str();
 }
 
-std::string FormatOf(const LunarDate& gregorian, std::string_view format) {
+std::string FormatOf(const LunarDate& gregorian, std::string_view format)
+{
     std::string text;
     FormatCalendarText(gregorian.year, gregorian.month, gregorian.day, format, text);
     return text;
 }
 
-MonthCalendarUnit* AsUnit(wxWindow* unit) { return dynamic_cast<MonthCalendarUnit*>(unit); }
+MonthCalendarUnit* AsUnit(wxWindow* unit)
+{
+    return dynamic_cast<MonthCalendarUnit*>(unit);
+}
 
 }  // namespace
 
@@ -77,25 +84,26 @@ wxBEGIN_EVENT_TABLE(MonthCalendarUnit, wxWindow)
     EVT_KILL_FOCUS(MonthCalendarUnit::OnFocus)
     EVT_SIZE(MonthCalendarUnit::OnSize)
 wxEND_EVENT_TABLE()
-// clang-format on
+    // clang-format on
 
-MonthCalendarUnit::MonthCalendarUnit() = default;
+    MonthCalendarUnit::MonthCalendarUnit() = default;
 
-MonthCalendarUnit::~MonthCalendarUnit() {
+MonthCalendarUnit::~MonthCalendarUnit()
+{
     if (m_created) {
         ReportUnitDestroyed(m_windowId, m_unitId);
     }
 }
 
-bool MonthCalendarUnit::Create(wxWindow* parent, std::uint32_t style, int controlId, int left,
-                               int top, int /*width*/, int /*height*/) {
+bool MonthCalendarUnit::Create(wxWindow* parent, std::uint32_t style, int controlId, int left, int top,
+                               int /*width*/, int /*height*/)
+{
     m_dialog.ShowSelectorBar(SelectorBar::Shown);  // no dialog window yet: only the flag
     int width = 0;
     int height = 0;
     m_dialog.GetDialogSize(width, height);
-    if (parent == nullptr ||
-        !wxWindow::Create(parent, controlId, wxPoint(left, top), wxSize(width, height),
-                          wxBORDER_NONE | wxCLIP_CHILDREN)) {
+    if (parent == nullptr || !wxWindow::Create(parent, controlId, wxPoint(left, top), wxSize(width, height),
+                                               wxBORDER_NONE | wxCLIP_CHILDREN)) {
         return false;
     }
     if ((style & rtabi::kUnitStyleDisabled) != 0) {
@@ -111,7 +119,8 @@ bool MonthCalendarUnit::Create(wxWindow* parent, std::uint32_t style, int contro
     return true;
 }
 
-void MonthCalendarUnit::FitToDialog() {
+void MonthCalendarUnit::FitToDialog()
+{
     int width = 0;
     int height = 0;
     m_dialog.GetDialogSize(width, height);
@@ -121,22 +130,23 @@ void MonthCalendarUnit::FitToDialog() {
     Raise();
 }
 
-void MonthCalendarUnit::OnSize(wxSizeEvent& event) {
+void MonthCalendarUnit::OnSize(wxSizeEvent& event)
+{
     event.Skip();
     FitToDialog();
 }
 
 // Focus changes get the default handling only.
-void MonthCalendarUnit::OnFocus(wxFocusEvent& event) { event.Skip(); }
+void MonthCalendarUnit::OnFocus(wxFocusEvent& event)
+{
+    event.Skip();
+}
 
-void MonthCalendarUnit::OnCalendarNotify(int code, std::int32_t value) {
+void MonthCalendarUnit::OnCalendarNotify(int code, std::int32_t value)
+{
     switch (code) {
-    case kCalendarClicked:
-        RaiseUnitEvent(m_windowId, m_unitId, kEventClicked);
-        break;
-    case kCalendarHovered:
-        RaiseLunarDayEvent(m_windowId, m_unitId, kEventHovered, value);
-        break;
+    case kCalendarClicked: RaiseUnitEvent(m_windowId, m_unitId, kEventClicked); break;
+    case kCalendarHovered: RaiseLunarDayEvent(m_windowId, m_unitId, kEventHovered, value); break;
     case kCalendarDateChanged:
         m_dialog.SyncSelectors();
         m_dialog.RefreshText();
@@ -147,15 +157,13 @@ void MonthCalendarUnit::OnCalendarNotify(int code, std::int32_t value) {
         m_dialog.Grid().SetMarkedDate(m_dialog.Grid().CurrentGregorianDate());
         RaiseUnitEvent(m_windowId, m_unitId, kEventDateChanged);
         break;
-    case kCalendarRightClicked:
-        RaiseLunarDayEvent(m_windowId, m_unitId, kEventRightClicked, value);
-        break;
-    default:
-        break;
+    case kCalendarRightClicked: RaiseLunarDayEvent(m_windowId, m_unitId, kEventRightClicked, value); break;
+    default: break;
     }
 }
 
-void MonthCalendarUnit::ReadProperty(std::int32_t index, rtabi::PropertyValueCell& cell) {
+void MonthCalendarUnit::ReadProperty(std::int32_t index, rtabi::PropertyValueCell& cell)
+{
     const LunarDate g = m_dialog.Grid().CurrentGregorianDate();
     const LunarDate l = m_dialog.Grid().CurrentLunarDate();
     char name[kLunarNameBufferSize] = {};
@@ -164,24 +172,12 @@ void MonthCalendarUnit::ReadProperty(std::int32_t index, rtabi::PropertyValueCel
         // The day's last second, so that a solar term of that day counts as passed.
         cell.date = platform::MakeDate(g.year, g.month, g.day, 23, 59, 59).value_or(0.0);
         break;
-    case kLunarYear:
-        PutInt(cell, l.year);
-        break;
-    case kLunarMonth:
-        PutInt(cell, l.month);
-        break;
-    case kLunarDay:
-        PutInt(cell, l.day);
-        break;
-    case kLeapMonth:
-        PutInt(cell, l.leap != 0 ? 1 : 0);
-        break;
-    case kGridMode:
-        PutInt(cell, m_data.m_mode);
-        break;
-    case kCycleYearName:
-        PutText(cell, m_data.m_cycleYearText, FormatOf(g, "%Y"));
-        break;
+    case kLunarYear: PutInt(cell, l.year); break;
+    case kLunarMonth: PutInt(cell, l.month); break;
+    case kLunarDay: PutInt(cell, l.day); break;
+    case kLeapMonth: PutInt(cell, l.leap != 0 ? 1 : 0); break;
+    case kGridMode: PutInt(cell, m_data.m_mode); break;
+    case kCycleYearName: PutText(cell, m_data.m_cycleYearText, FormatOf(g, "%Y")); break;
     case kLunarMonthName:
         LunarMonthName(l.month, l.leap, name);
         PutText(cell, m_data.m_monthNameText, name);
@@ -190,9 +186,7 @@ void MonthCalendarUnit::ReadProperty(std::int32_t index, rtabi::PropertyValueCel
         LunarDayName(l.day, name);
         PutText(cell, m_data.m_dayNameText, name);
         break;
-    case kZodiacName:
-        PutText(cell, m_data.m_zodiacText, FormatOf(g, "%S"));
-        break;
+    case kZodiacName: PutText(cell, m_data.m_zodiacText, FormatOf(g, "%S")); break;
     case kSolarTermName: {
         const std::uint16_t term = SolarTermOf(g.year, g.month, g.day);
         if (term != 0) {
@@ -201,30 +195,18 @@ void MonthCalendarUnit::ReadProperty(std::int32_t index, rtabi::PropertyValueCel
         PutText(cell, m_data.m_termNameText, name);
         break;
     }
-    case kWeekday:
-        PutInt(cell, WeekdayOf(g.year, g.month, g.day));
-        break;
-    case kDaysOfLunarMonth:
-        PutInt(cell, LunarDaysOfMonth(l.year, l.month, l.leap));
-        break;
-    case kDaysOfLunarYear:
-        PutInt(cell, LunarYearLength(l.year));
-        break;
-    case kFormatText:
-        cell.text = m_data.m_formatText.c_str();
-        break;
-    case kDateText:
-        cell.text = m_dateText.c_str();
-        break;
-    case kSelectorBarShown:
-        PutInt(cell, m_data.m_showSelectorBar);
-        break;
-    default:
-        break;  // placeholders and unknown indices have no value
+    case kWeekday: PutInt(cell, WeekdayOf(g.year, g.month, g.day)); break;
+    case kDaysOfLunarMonth: PutInt(cell, LunarDaysOfMonth(l.year, l.month, l.leap)); break;
+    case kDaysOfLunarYear: PutInt(cell, LunarYearLength(l.year)); break;
+    case kFormatText: cell.text = m_data.m_formatText.c_str(); break;
+    case kDateText: cell.text = m_dateText.c_str(); break;
+    case kSelectorBarShown: PutInt(cell, m_data.m_showSelectorBar); break;
+    default: break;  // placeholders and unknown indices have no value
     }
 }
 
-void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyValueCell& cell) {
+void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyValueCell& cell)
+{
     MonthGrid& grid = m_dialog.Grid();
     switch (index) {
     case kDate: {
@@ -232,8 +214,7 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
         if (!parts || parts->year < kFirstWritableYear || parts->year > kLastWritableYear) {
             return;
         }
-        grid.SetDate(static_cast<std::uint16_t>(parts->year),
-                     static_cast<std::uint16_t>(parts->month),
+        grid.SetDate(static_cast<std::uint16_t>(parts->year), static_cast<std::uint16_t>(parts->month),
                      static_cast<std::uint16_t>(parts->day), Notify::Yes);
         m_data.m_date = cell.date;  // with its time of day, whether or not the grid took it
         return;
@@ -275,21 +256,19 @@ void MonthCalendarUnit::WriteProperty(std::int32_t index, const rtabi::PropertyV
         return;
     case kSelectorBarShown:
         m_data.m_showSelectorBar = LowWord(cell);
-        m_dialog.ShowSelectorBar(m_data.m_showSelectorBar != 0 ? SelectorBar::Shown
-                                                               : SelectorBar::Hidden);
+        m_dialog.ShowSelectorBar(m_data.m_showSelectorBar != 0 ? SelectorBar::Shown : SelectorBar::Hidden);
         FitToDialog();
         return;
-    default:
-        return;  // read-only properties, placeholders and unknown indices
+    default: return;  // read-only properties, placeholders and unknown indices
     }
 }
 
-wxWindow* CreateMonthCalendarUnit(const std::uint8_t* data, std::int32_t length,
-                                  std::uint32_t style, wxWindow* parent, std::int32_t controlId,
-                                  std::int32_t /*reserved6*/, std::int32_t left, std::int32_t top,
-                                  std::int32_t width, std::int32_t height,
-                                  rtabi::WindowId windowId, rtabi::UnitId unitId,
-                                  std::int32_t /*reserved13*/, std::int32_t /*reserved14*/) {
+wxWindow* CreateMonthCalendarUnit(const std::uint8_t* data, std::int32_t length, std::uint32_t style,
+                                  wxWindow* parent, std::int32_t controlId, std::int32_t /*reserved6*/,
+                                  std::int32_t left, std::int32_t top, std::int32_t width,
+                                  std::int32_t height, rtabi::WindowId windowId, rtabi::UnitId unitId,
+                                  std::int32_t /*reserved13*/, std::int32_t /*reserved14*/)
+{
     auto* unit = new (std::nothrow) MonthCalendarUnit;
     if (unit == nullptr) {
         return nullptr;
@@ -315,16 +294,16 @@ wxWindow* CreateMonthCalendarUnit(const std::uint8_t* data, std::int32_t length,
     dialog.SetSelectorMode(unit->m_data.m_mode == 1 ? GridMode::Gregorian : GridMode::Lunar);
     dialog.FillSelectors();
     dialog.SyncSelectors();
-    dialog.ShowSelectorBar(unit->m_data.m_showSelectorBar != 0 ? SelectorBar::Shown
-                                                              : SelectorBar::Hidden);
+    dialog.ShowSelectorBar(unit->m_data.m_showSelectorBar != 0 ? SelectorBar::Shown : SelectorBar::Hidden);
     unit->FitToDialog();
     dialog.SetFormatText(unit->m_data.m_formatText);
     dialog.RefreshText();
     return unit;
 }
 
-std::int32_t SetMonthCalendarProperty(wxWindow* unit, std::int32_t index,
-                                      rtabi::PropertyValueCell* cell, std::int32_t* outValue) {
+std::int32_t SetMonthCalendarProperty(wxWindow* unit, std::int32_t index, rtabi::PropertyValueCell* cell,
+                                      std::int32_t* outValue)
+{
     MonthCalendarUnit* calendar = AsUnit(unit);
     if (calendar == nullptr || cell == nullptr) {
         return 0;
@@ -336,13 +315,14 @@ std::int32_t SetMonthCalendarProperty(wxWindow* unit, std::int32_t index,
     return 0;
 }
 
-platform::GlobalMemoryHandle GetMonthCalendarData(wxWindow* unit) {
+platform::GlobalMemoryHandle GetMonthCalendarData(wxWindow* unit)
+{
     MonthCalendarUnit* calendar = AsUnit(unit);
     return calendar != nullptr ? calendar->m_data.SaveToGlobalMemory(nullptr) : nullptr;
 }
 
-std::int32_t GetMonthCalendarProperty(wxWindow* unit, std::int32_t index,
-                                      rtabi::PropertyValueCell* cell) {
+std::int32_t GetMonthCalendarProperty(wxWindow* unit, std::int32_t index, rtabi::PropertyValueCell* cell)
+{
     MonthCalendarUnit* calendar = AsUnit(unit);
     if (calendar == nullptr || cell == nullptr) {
         return 0;

@@ -66,19 +66,17 @@ private:
 // The operations of the unit interface's requests (shapes: abi/unit_interface.h).
 
 // Request 1: the fourteen creation arguments; the unit (its window) or nullptr.
-wxWindow* CreateMonthCalendarUnit(const std::uint8_t* data, std::int32_t length,
-                                  std::uint32_t style, wxWindow* parent, std::int32_t controlId,
-                                  std::int32_t reserved6, std::int32_t left, std::int32_t top,
-                                  std::int32_t width, std::int32_t height,
-                                  rtabi::WindowId windowId, rtabi::UnitId unitId,
+wxWindow* CreateMonthCalendarUnit(const std::uint8_t* data, std::int32_t length, std::uint32_t style,
+                                  wxWindow* parent, std::int32_t controlId, std::int32_t reserved6,
+                                  std::int32_t left, std::int32_t top, std::int32_t width,
+                                  std::int32_t height, rtabi::WindowId windowId, rtabi::UnitId unitId,
                                   std::int32_t reserved13, std::int32_t reserved14);
 // Request 4: always 0 (the unit never asks to be re-created); a null unit does nothing.
-std::int32_t SetMonthCalendarProperty(wxWindow* unit, std::int32_t index,
-                                      rtabi::PropertyValueCell* cell, std::int32_t* outValue);
+std::int32_t SetMonthCalendarProperty(wxWindow* unit, std::int32_t index, rtabi::PropertyValueCell* cell,
+                                      std::int32_t* outValue);
 // Request 5: the stored record in a new global memory block, or nullptr.
 platform::GlobalMemoryHandle GetMonthCalendarData(wxWindow* unit);
 // Request 6: 1, or 0 for a null unit.
-std::int32_t GetMonthCalendarProperty(wxWindow* unit, std::int32_t index,
-                                      rtabi::PropertyValueCell* cell);
+std::int32_t GetMonthCalendarProperty(wxWindow* unit, std::int32_t index, rtabi::PropertyValueCell* cell);
 
 }  // namespace lunar

@@ -15,7 +15,8 @@ UnitArchive::UnitArchive(std::span<const std::byte> bytes) : m_mode(Mode::Load),
 
 UnitArchive::UnitArchive() : m_mode(Mode::Store) {}
 
-std::span<const std::byte> UnitArchive::Take(std::size_t count) {
+std::span<const std::byte> UnitArchive::Take(std::size_t count)
+{
     if (!IsLoading() || count > Remaining()) {
         throw ArchiveEndOfData();
     }
@@ -24,24 +25,28 @@ std::span<const std::byte> UnitArchive::Take(std::size_t count) {
     return taken;
 }
 
-void UnitArchive::Put(const void* data, std::size_t count) {
+void UnitArchive::Put(const void* data, std::size_t count)
+{
     const auto* first = static_cast<const std::byte*>(data);
     m_written.insert(m_written.end(), first, first + count);
 }
 
-std::int32_t UnitArchive::ReadInt32() {
+std::int32_t UnitArchive::ReadInt32()
+{
     std::int32_t value = 0;
     std::memcpy(&value, Take(sizeof value).data(), sizeof value);
     return value;
 }
 
-double UnitArchive::ReadDouble() {
+double UnitArchive::ReadDouble()
+{
     double value = 0;
     std::memcpy(&value, Take(sizeof value).data(), sizeof value);
     return value;
 }
 
-std::string UnitArchive::ReadText() {
+std::string UnitArchive::ReadText()
+{
     const std::int32_t length = ReadInt32();
     if (length <= 0) {
         return {};
@@ -53,11 +58,18 @@ std::string UnitArchive::ReadText() {
     return std::string(chars, strnlen(chars, bytes.size()));
 }
 
-void UnitArchive::WriteInt32(std::int32_t value) { Put(&value, sizeof value); }
+void UnitArchive::WriteInt32(std::int32_t value)
+{
+    Put(&value, sizeof value);
+}
 
-void UnitArchive::WriteDouble(double value) { Put(&value, sizeof value); }
+void UnitArchive::WriteDouble(double value)
+{
+    Put(&value, sizeof value);
+}
 
-void UnitArchive::WriteText(const std::string& text) {
+void UnitArchive::WriteText(const std::string& text)
+{
     if (text.size() > static_cast<std::size_t>(INT32_MAX)) {
         throw std::length_error("stored text too long for its 32-bit length");
     }

@@ -48,14 +48,16 @@ wxFont FontOfPixelHeight(const wxFont& font, int pixels)
     if (startHeight > 0) {
         // The height grows with the point size in near proportion, so the estimate is the answer
         // or next to it.
-        const int estimate = std::max(static_cast<int>(static_cast<long long>(start) * pixels / startHeight), 1);
+        const int estimate =
+            std::max(static_cast<int>(static_cast<long long>(start) * pixels / startHeight), 1);
         const int height = estimate == start ? startHeight : CharHeightAt(sized, dc, estimate);
         points = WalkToFit(sized, dc, estimate, height, pixels);
     }
     if (points > 0)
         sized.SetPointSize(points);
     else
-        sized.SetPixelSize(wxSize(0, pixels));  // no size fits, or the heights do not grow: the toolkit's own search
+        sized.SetPixelSize(
+            wxSize(0, pixels));  // no size fits, or the heights do not grow: the toolkit's own search
     return sized;
 }
 

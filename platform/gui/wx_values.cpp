@@ -18,7 +18,8 @@ constexpr std::uint8_t kQualityNotAntialiased = 3;
 constexpr std::uint8_t kQualityAntialiased = 4;
 
 // The family nibble of pitchAndFamily: 1 roman, 2 swiss, 3 modern, 4 script, 5 decorative.
-wxFontFamily FamilyOf(std::uint8_t pitchAndFamily) {
+wxFontFamily FamilyOf(std::uint8_t pitchAndFamily)
+{
     switch (pitchAndFamily >> 4) {
     case 1: return wxFONTFAMILY_ROMAN;
     case 2: return wxFONTFAMILY_SWISS;
@@ -31,23 +32,29 @@ wxFontFamily FamilyOf(std::uint8_t pitchAndFamily) {
 
 }  // namespace
 
-wxColour ToWxColour(Colour colour) {
+wxColour ToWxColour(Colour colour)
+{
     if (IsDefaultColour(colour)) {
         return wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     }
     return wxColour(RedOf(colour), GreenOf(colour), BlueOf(colour));
 }
 
-Colour FromWxColour(const wxColour& colour) {
+Colour FromWxColour(const wxColour& colour)
+{
     if (!colour.IsOk()) {
         return 0;
     }
     return MakeColour(colour.Red(), colour.Green(), colour.Blue());
 }
 
-wxString ToWxString(std::string_view gbk) { return wxString::FromUTF8(GbkToUtf8(gbk)); }
+wxString ToWxString(std::string_view gbk)
+{
+    return wxString::FromUTF8(GbkToUtf8(gbk));
+}
 
-wxFont FontFromRecord(const FontRecord& record) {
+wxFont FontFromRecord(const FontRecord& record)
+{
     const int pixels = std::abs(record.height);
     wxFontInfo info;
     const std::string_view face = record.FaceText();

@@ -6,20 +6,20 @@
 #include <cstdlib>
 #include <string>
 
-#include "runtime/units/builtin_unit.h"
-#include "runtime/x11/display_connection.h"
-#include "runtime/x11/font_aliases.h"
+#include "runtime/app/window_commands.h"
 #include "runtime/core/gui_hooks.h"
+#include "runtime/core/lifecycle.h"
+#include "runtime/core/loaded_windows.h"
+#include "runtime/core/runtime_error.h"
+#include "runtime/core/unit_type.h"
+#include "runtime/units/builtin_unit.h"
 #include "runtime/units/image_button_unit.h"
 #include "runtime/units/label_unit.h"
 #include "runtime/units/picture_box_unit.h"
-#include "runtime/core/lifecycle.h"
-#include "runtime/core/runtime_error.h"
 #include "runtime/units/timer_unit.h"
-#include "runtime/core/unit_type.h"
-#include "runtime/app/window_commands.h"
 #include "runtime/units/window_unit.h"
-#include "runtime/core/loaded_windows.h"
+#include "runtime/x11/display_connection.h"
+#include "runtime/x11/font_aliases.h"
 
 namespace runtime {
 namespace {

@@ -8,12 +8,12 @@
 
 #include "runtime/core/commands.h"
 #include "runtime/core/libraries.h"
+#include "runtime/core/loaded_windows.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/texts.h"
 #include "runtime/core/typed_value.h"
-#include "runtime/x11/window_opacity.h"
 #include "runtime/picture/window_outline.h"
-#include "runtime/core/loaded_windows.h"
+#include "runtime/x11/window_opacity.h"
 
 namespace runtime {
 namespace {
@@ -102,7 +102,8 @@ void SetWindowShapeFromPicture(rtabi::TypedValue* result, std::int32_t count, rt
     // leaves nothing of the window.
     const Picture picture = DecodePicture(ByteDataBytes(AddressOf(pictureValue)));
     if (window != nullptr && !picture.IsEmpty())
-        shaped = SetWindowOutline(*window, ShapeRegionFromPicture(picture, static_cast<platform::Colour>(keyValue.low)));
+        shaped = SetWindowOutline(
+            *window, ShapeRegionFromPicture(picture, static_cast<platform::Colour>(keyValue.low)));
     if (result != nullptr)
         *result = BoolValue(shaped);
 }
@@ -124,7 +125,8 @@ void SetWindowTransparency(rtabi::TypedValue* result, std::int32_t count, rtabi:
         return;  // no window to change
     const std::int32_t requested = count >= 2 ? IntOf(args[1]) : 0;
     wxWindow* window = WindowOfHandle(IntOf(args[0]));
-    auto* topLevel = window != nullptr ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window)) : nullptr;
+    auto* topLevel =
+        window != nullptr ? dynamic_cast<wxTopLevelWindow*>(wxGetTopLevelParent(window)) : nullptr;
     if (topLevel == nullptr)
         return;  // a handle that names no window: nothing changes
     SetWindowOpacity(*topLevel, OpacityLevelFrom(count >= 2 ? &requested : nullptr));

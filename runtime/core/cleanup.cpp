@@ -6,14 +6,16 @@
 namespace runtime {
 namespace {
 
-std::vector<CleanupFunction>& CleanupList() {
+std::vector<CleanupFunction>& CleanupList()
+{
     static std::vector<CleanupFunction> list;
     return list;
 }
 
 }  // namespace
 
-void RegisterCleanup(CleanupFunction function) {
+void RegisterCleanup(CleanupFunction function)
+{
     auto& list = CleanupList();
     if (function == nullptr || std::find(list.begin(), list.end(), function) != list.end()) {
         return;
@@ -21,7 +23,8 @@ void RegisterCleanup(CleanupFunction function) {
     list.push_back(function);
 }
 
-void RunCleanups() {
+void RunCleanups()
+{
     // Taken out first: a clean-up that registers another one does not make this loop run it.
     std::vector<CleanupFunction> list;
     list.swap(CleanupList());
@@ -30,6 +33,9 @@ void RunCleanups() {
     }
 }
 
-void ForgetCleanups() { CleanupList().clear(); }
+void ForgetCleanups()
+{
+    CleanupList().clear();
+}
 
 }  // namespace runtime

@@ -14,8 +14,7 @@ namespace runtime {
 // event's 32-bit arguments, and gives back the handler's value when it returns one. Nothing
 // runs (nullopt) for an unbound event, a window that is not loaded, or while events are held
 // back: such an event is dropped, not queued.
-std::optional<std::int32_t> RaiseEvent(rtabi::WindowId window, rtabi::UnitId unit,
-                                       std::int32_t event,
+std::optional<std::int32_t> RaiseEvent(rtabi::WindowId window, rtabi::UnitId unit, std::int32_t event,
                                        std::span<const std::int32_t> arguments = {});
 
 // Events are held back from the first BeginHoldingEvents to its matching EndHoldingEvents (they

@@ -9,7 +9,8 @@ namespace runtime {
 namespace {
 
 template <typename Operation>
-Operation Request(const rtabi::DataTypeRecord& record, std::int32_t request) {
+Operation Request(const rtabi::DataTypeRecord& record, std::int32_t request)
+{
     if (record.unitInterface == nullptr) {
         return nullptr;
     }
@@ -18,18 +19,19 @@ Operation Request(const rtabi::DataTypeRecord& record, std::int32_t request) {
 
 class HostedUnit final : public Unit {
 public:
-    HostedUnit(const rtabi::DataTypeRecord& record, wxWindow* object)
-        : m_record(record), m_object(object) {}
+    HostedUnit(const rtabi::DataTypeRecord& record, wxWindow* object) : m_record(record), m_object(object) {}
 
     wxWindow* Window() const override { return m_object; }
 
-    void ReadProperty(OwnPropertyIndex index, rtabi::PropertyValueCell& cell) override {
+    void ReadProperty(OwnPropertyIndex index, rtabi::PropertyValueCell& cell) override
+    {
         if (auto read = Request<rtabi::ReadPropertyOperation>(m_record, rtabi::kRequestReadProperty)) {
             read(m_object, NumberOf(index), &cell);  // the result says nothing the cell does not
         }
     }
 
-    bool WriteProperty(OwnPropertyIndex index, const rtabi::PropertyValueCell& cell) override {
+    bool WriteProperty(OwnPropertyIndex index, const rtabi::PropertyValueCell& cell) override
+    {
         auto write = Request<rtabi::WritePropertyOperation>(m_record, rtabi::kRequestWriteProperty);
         if (write == nullptr) {
             return false;
@@ -38,19 +40,22 @@ public:
         return write(m_object, NumberOf(index), &packed, nullptr) == 1;
     }
 
-    void ReadCommon(CommonProperties& common) override {
+    void ReadCommon(CommonProperties& common) override
+    {
         if (CurrentGuiHooks().readWindowCommon != nullptr && m_object != nullptr) {
             CurrentGuiHooks().readWindowCommon(m_object, common);
         }
     }
 
-    void ApplyCommon(PropertyIndex index, const CommonProperties& common) override {
+    void ApplyCommon(PropertyIndex index, const CommonProperties& common) override
+    {
         if (CurrentGuiHooks().applyWindowCommon != nullptr && m_object != nullptr) {
             CurrentGuiHooks().applyWindowCommon(m_object, index, common);
         }
     }
 
-    std::vector<std::uint8_t> StoredData() override {
+    std::vector<std::uint8_t> StoredData() override
+    {
         auto save = Request<rtabi::StoredDataOperation>(m_record, rtabi::kRequestStoredData);
         if (save == nullptr) {
             return {};
@@ -68,7 +73,8 @@ public:
         return bytes;
     }
 
-    void DestroyWindow() override {
+    void DestroyWindow() override
+    {
         if (CurrentGuiHooks().destroyWindow != nullptr && m_object != nullptr) {
             CurrentGuiHooks().destroyWindow(m_object);
         }
@@ -84,7 +90,8 @@ private:
 
 HostedUnitType::HostedUnitType(const rtabi::DataTypeRecord& record) : m_record(record) {}
 
-std::span<const rtabi::PropertyRecord> HostedUnitType::OwnProperties() const {
+std::span<const rtabi::PropertyRecord> HostedUnitType::OwnProperties() const
+{
     if (m_record.properties == nullptr || m_record.propertyCount <= rtabi::kFirstOwnProperty) {
         return {};
     }
@@ -92,7 +99,8 @@ std::span<const rtabi::PropertyRecord> HostedUnitType::OwnProperties() const {
             static_cast<std::size_t>(m_record.propertyCount - rtabi::kFirstOwnProperty)};
 }
 
-std::unique_ptr<Unit> HostedUnitType::Create(const UnitCreation& creation) {
+std::unique_ptr<Unit> HostedUnitType::Create(const UnitCreation& creation)
+{
     auto create = Request<rtabi::CreateUnitOperation>(m_record, rtabi::kRequestCreateUnit);
     if (create == nullptr || creation.row == nullptr) {
         return nullptr;
@@ -106,10 +114,9 @@ std::unique_ptr<Unit> HostedUnitType::Create(const UnitCreation& creation) {
         style |= rtabi::kUnitStyleTabStop;
     }
     const std::uint8_t* data = creation.storedData.empty() ? nullptr : creation.storedData.data();
-    wxWindow* object =
-        create(data, static_cast<std::int32_t>(creation.storedData.size()), style, creation.parent,
-               creation.controlId, 0, row.left, row.top, row.width, row.height, creation.windowId,
-               row.id, 0, 0);
+    wxWindow* object = create(data, static_cast<std::int32_t>(creation.storedData.size()), style,
+                              creation.parent, creation.controlId, 0, row.left, row.top, row.width,
+                              row.height, creation.windowId, row.id, 0, 0);
     if (object == nullptr) {
         return nullptr;
     }

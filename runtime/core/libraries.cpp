@@ -15,22 +15,26 @@
 namespace runtime {
 namespace {
 
-ProgramDefinition& CurrentProgram() {
+ProgramDefinition& CurrentProgram()
+{
     static ProgramDefinition program;
     return program;
 }
 
-std::map<std::pair<std::uint32_t, std::int32_t>, rtabi::LibraryCommand>& OwnCommands() {
+std::map<std::pair<std::uint32_t, std::int32_t>, rtabi::LibraryCommand>& OwnCommands()
+{
     static std::map<std::pair<std::uint32_t, std::int32_t>, rtabi::LibraryCommand> commands;
     return commands;
 }
 
-std::vector<std::unique_ptr<HostedUnitType>>& HostedTypes() {
+std::vector<std::unique_ptr<HostedUnitType>>& HostedTypes()
+{
     static std::vector<std::unique_ptr<HostedUnitType>> types;
     return types;
 }
 
-const rtabi::LibraryInfoRecord* HostedRecord(std::uint32_t library) {
+const rtabi::LibraryInfoRecord* HostedRecord(std::uint32_t library)
+{
     const auto& libraries = CurrentProgram().libraries;
     if (library == 0 || library > libraries.size()) {
         return nullptr;
@@ -40,11 +44,18 @@ const rtabi::LibraryInfoRecord* HostedRecord(std::uint32_t library) {
 
 }  // namespace
 
-void SetProgram(const ProgramDefinition& program) { CurrentProgram() = program; }
+void SetProgram(const ProgramDefinition& program)
+{
+    CurrentProgram() = program;
+}
 
-const ProgramDefinition& Program() { return CurrentProgram(); }
+const ProgramDefinition& Program()
+{
+    return CurrentProgram();
+}
 
-const WindowTemplate* FindWindowTemplate(rtabi::WindowId window) {
+const WindowTemplate* FindWindowTemplate(rtabi::WindowId window)
+{
     for (const WindowTemplate* candidate : CurrentProgram().windows) {
         if (candidate != nullptr && candidate->id == window) {
             return candidate;
@@ -53,11 +64,13 @@ const WindowTemplate* FindWindowTemplate(rtabi::WindowId window) {
     return nullptr;
 }
 
-void RegisterCommand(std::uint32_t library, std::int32_t number, rtabi::LibraryCommand command) {
+void RegisterCommand(std::uint32_t library, std::int32_t number, rtabi::LibraryCommand command)
+{
     OwnCommands()[{library, number}] = command;
 }
 
-rtabi::LibraryCommand FindCommand(std::uint32_t library, std::int32_t number) {
+rtabi::LibraryCommand FindCommand(std::uint32_t library, std::int32_t number)
+{
     if (const rtabi::LibraryInfoRecord* record = HostedRecord(library)) {
         if (number < 0 || number >= record->commandCount || record->commands == nullptr) {
             return nullptr;
@@ -69,7 +82,8 @@ rtabi::LibraryCommand FindCommand(std::uint32_t library, std::int32_t number) {
 }
 
 void CallCommand(std::uint32_t library, std::int32_t number, rtabi::TypedValue* result,
-                 std::int32_t argumentCount, rtabi::TypedValue* arguments) {
+                 std::int32_t argumentCount, rtabi::TypedValue* arguments)
+{
     const rtabi::LibraryCommand command = FindCommand(library, number);
     if (command == nullptr) {
         RuntimeError("支持库 " + std::to_string(library) + " 没有命令 " + std::to_string(number));
@@ -78,7 +92,8 @@ void CallCommand(std::uint32_t library, std::int32_t number, rtabi::TypedValue* 
     command(result, argumentCount, arguments);
 }
 
-void StartLibraries() {
+void StartLibraries()
+{
     const auto& libraries = CurrentProgram().libraries;
     for (std::size_t index = 0; index < libraries.size(); ++index) {
         const rtabi::LibraryInfoRecord* record = libraries[index].record;
@@ -90,19 +105,16 @@ void StartLibraries() {
             RuntimeError(std::string("支持库格式不符: ") + libraries[index].name);
         }
         if (record->notify != nullptr) {
-            record->notify(rtabi::NotifyHandOverCallback,
-                           reinterpret_cast<std::intptr_t>(&RuntimeNotify), 0);
+            record->notify(rtabi::NotifyHandOverCallback, reinterpret_cast<std::intptr_t>(&RuntimeNotify), 0);
         }
-        for (std::int32_t type = 0; type < record->dataTypeCount && record->dataTypes != nullptr;
-             ++type) {
+        for (std::int32_t type = 0; type < record->dataTypeCount && record->dataTypes != nullptr; ++type) {
             const rtabi::DataTypeRecord& dataType = record->dataTypes[type];
             // Empty entries only keep the numbering of the library's types.
             if (dataType.unitInterface == nullptr) {
                 continue;
             }
             auto& hosted = HostedTypes().emplace_back(std::make_unique<HostedUnitType>(dataType));
-            RegisterUnitType(rtabi::MakeUnitTypeId(number, static_cast<std::uint32_t>(type + 1)),
-                             *hosted);
+            RegisterUnitType(rtabi::MakeUnitTypeId(number, static_cast<std::uint32_t>(type + 1)), *hosted);
             if (record->notify != nullptr) {
                 record->notify(rtabi::NotifyDataType, type + 1, 0);
             }
@@ -110,7 +122,8 @@ void StartLibraries() {
     }
 }
 
-void StopLibraries() {
+void StopLibraries()
+{
     for (const LibraryEntry& library : CurrentProgram().libraries) {
         if (library.record != nullptr && library.record->notify != nullptr) {
             library.record->notify(rtabi::NotifyProgramEnd, 0, 0);
@@ -118,7 +131,8 @@ void StopLibraries() {
     }
 }
 
-void ForgetLibraries() {
+void ForgetLibraries()
+{
     OwnCommands().clear();
     HostedTypes().clear();
     CurrentProgram() = {};

@@ -3,25 +3,27 @@
 #include "platform/local_clock.h"
 #include "runtime/core/cleanup.h"
 #include "runtime/core/commands.h"
-#include "runtime/core/libraries.h"
-#include "runtime/core/runtime_error.h"
 #include "runtime/core/events.h"
 #include "runtime/core/gui_hooks.h"
-#include "runtime/core/unit_type.h"
+#include "runtime/core/libraries.h"
 #include "runtime/core/loaded_windows.h"
+#include "runtime/core/runtime_error.h"
+#include "runtime/core/unit_type.h"
 
 namespace runtime {
 namespace {
 
 bool g_initialised = false;
 
-GuiHooks& Hooks() {
+GuiHooks& Hooks()
+{
     static GuiHooks hooks;
     return hooks;
 }
 
 // Every binding must name the window's own unit or one of its units.
-void CheckBindings(const WindowTemplate& windowTemplate) {
+void CheckBindings(const WindowTemplate& windowTemplate)
+{
     for (const EventBinding& binding : windowTemplate.bindings) {
         bool found = binding.unit == windowTemplate.window.id;
         for (const UnitTemplate& row : windowTemplate.units) {
@@ -36,11 +38,18 @@ void CheckBindings(const WindowTemplate& windowTemplate) {
 
 }  // namespace
 
-void SetGuiHooks(const GuiHooks& hooks) { Hooks() = hooks; }
+void SetGuiHooks(const GuiHooks& hooks)
+{
+    Hooks() = hooks;
+}
 
-const GuiHooks& CurrentGuiHooks() { return Hooks(); }
+const GuiHooks& CurrentGuiHooks()
+{
+    return Hooks();
+}
 
-void RuntimeInit() {
+void RuntimeInit()
+{
     if (g_initialised) {
         return;
     }
@@ -55,18 +64,21 @@ void RuntimeInit() {
     g_initialised = true;
 }
 
-void LoadStartWindow(rtabi::WindowId window) {
+void LoadStartWindow(rtabi::WindowId window)
+{
     if (!LoadWindow(window)) {
         RuntimeError(kLoadStartWindowFailed);
     }
 }
 
-void RuntimeCleanup() {
+void RuntimeCleanup()
+{
     RunCleanups();
     StopLibraries();
 }
 
-void ResetRuntimeState() {
+void ResetRuntimeState()
+{
     for (LoadedWindow* window : LoadedWindows()) {
         ForgetWindow(window->id);
     }

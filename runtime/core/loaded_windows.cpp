@@ -5,13 +5,14 @@
 #include "runtime/core/events.h"
 #include "runtime/core/gui_hooks.h"
 #include "runtime/core/libraries.h"
-#include "runtime/core/unit_properties.h"
 #include "runtime/core/runtime_error.h"
+#include "runtime/core/unit_properties.h"
 
 namespace runtime {
 namespace {
 
-std::vector<std::unique_ptr<LoadedWindow>>& Registry() {
+std::vector<std::unique_ptr<LoadedWindow>>& Registry()
+{
     static std::vector<std::unique_ptr<LoadedWindow>> windows;
     return windows;
 }
@@ -25,7 +26,8 @@ public:
     HoldEvents& operator=(const HoldEvents&) = delete;
 };
 
-CommonProperties CommonFromRow(const UnitTemplate& row) {
+CommonProperties CommonFromRow(const UnitTemplate& row)
+{
     CommonProperties common;
     common.left = row.left;
     common.top = row.top;
@@ -38,7 +40,8 @@ CommonProperties CommonFromRow(const UnitTemplate& row) {
 
 // Creates one unit of a loading window and gives it its row's property values. False when its
 // type is not registered or the type cannot create it.
-bool CreateUnit(LoadedWindow& window, const UnitTemplate& row, wxWindow* parent) {
+bool CreateUnit(LoadedWindow& window, const UnitTemplate& row, wxWindow* parent)
+{
     UnitType* type = FindUnitType(row.type);
     if (type == nullptr) {
         return false;
@@ -63,10 +66,11 @@ bool CreateUnit(LoadedWindow& window, const UnitTemplate& row, wxWindow* parent)
     return true;
 }
 
-void RemoveWindow(rtabi::WindowId id) {
+void RemoveWindow(rtabi::WindowId id)
+{
     auto& windows = Registry();
-    auto found = std::find_if(windows.begin(), windows.end(),
-                              [id](const auto& window) { return window->id == id; });
+    auto found =
+        std::find_if(windows.begin(), windows.end(), [id](const auto& window) { return window->id == id; });
     if (found == windows.end()) {
         return;
     }
@@ -78,7 +82,8 @@ void RemoveWindow(rtabi::WindowId id) {
 
 }  // namespace
 
-LoadedWindow* FindWindow(rtabi::WindowId window) {
+LoadedWindow* FindWindow(rtabi::WindowId window)
+{
     for (const auto& loaded : Registry()) {
         if (loaded->id == window) {
             return loaded.get();
@@ -87,7 +92,8 @@ LoadedWindow* FindWindow(rtabi::WindowId window) {
     return nullptr;
 }
 
-LoadedUnit* FindUnit(rtabi::WindowId window, rtabi::UnitId unit) {
+LoadedUnit* FindUnit(rtabi::WindowId window, rtabi::UnitId unit)
+{
     LoadedWindow* loaded = FindWindow(window);
     if (loaded == nullptr) {
         return nullptr;
@@ -100,7 +106,8 @@ LoadedUnit* FindUnit(rtabi::WindowId window, rtabi::UnitId unit) {
     return nullptr;
 }
 
-std::vector<LoadedWindow*> LoadedWindows() {
+std::vector<LoadedWindow*> LoadedWindows()
+{
     std::vector<LoadedWindow*> windows;
     for (const auto& loaded : Registry()) {
         windows.push_back(loaded.get());
@@ -108,7 +115,8 @@ std::vector<LoadedWindow*> LoadedWindows() {
     return windows;
 }
 
-bool LoadWindow(rtabi::WindowId id) {
+bool LoadWindow(rtabi::WindowId id)
+{
     if (FindWindow(id) != nullptr) {
         return true;
     }
@@ -159,7 +167,8 @@ bool LoadWindow(rtabi::WindowId id) {
     return true;
 }
 
-void ForgetUnit(rtabi::WindowId window, rtabi::UnitId unit) {
+void ForgetUnit(rtabi::WindowId window, rtabi::UnitId unit)
+{
     LoadedWindow* loaded = FindWindow(window);
     if (loaded == nullptr) {
         return;
@@ -171,9 +180,13 @@ void ForgetUnit(rtabi::WindowId window, rtabi::UnitId unit) {
     }
 }
 
-void ForgetWindow(rtabi::WindowId window) { RemoveWindow(window); }
+void ForgetWindow(rtabi::WindowId window)
+{
+    RemoveWindow(window);
+}
 
-void RecreateUnit(rtabi::WindowId window, LoadedUnit& unit) {
+void RecreateUnit(rtabi::WindowId window, LoadedUnit& unit)
+{
     LoadedWindow* loaded = FindWindow(window);
     if (loaded == nullptr || unit.unit == nullptr) {
         return;

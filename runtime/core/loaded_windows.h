@@ -24,7 +24,7 @@ struct LoadedUnit {
 struct LoadedWindow {
     const WindowTemplate* windowTemplate = nullptr;
     rtabi::WindowId id = 0;
-    bool loading = true;  // true until every unit exists and the window is shown
+    bool loading = true;                             // true until every unit exists and the window is shown
     std::vector<std::unique_ptr<LoadedUnit>> units;  // the window first, then template order
 
     LoadedUnit& WindowUnit() { return *units.front(); }

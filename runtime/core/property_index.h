@@ -14,8 +14,14 @@ namespace runtime {
 enum class PropertyIndex : std::int32_t {};
 enum class OwnPropertyIndex : std::int32_t {};
 
-constexpr std::int32_t NumberOf(PropertyIndex index) { return static_cast<std::int32_t>(index); }
-constexpr std::int32_t NumberOf(OwnPropertyIndex index) { return static_cast<std::int32_t>(index); }
+constexpr std::int32_t NumberOf(PropertyIndex index)
+{
+    return static_cast<std::int32_t>(index);
+}
+constexpr std::int32_t NumberOf(OwnPropertyIndex index)
+{
+    return static_cast<std::int32_t>(index);
+}
 
 // The common properties.
 inline constexpr PropertyIndex kPropertyLeft{0};

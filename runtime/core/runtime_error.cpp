@@ -10,14 +10,16 @@ RuntimeErrorHook g_errorHook = nullptr;
 
 }  // namespace
 
-std::string RuntimeErrorText(std::string_view message) {
+std::string RuntimeErrorText(std::string_view message)
+{
     std::string text(kRuntimeErrorLead);
     text += "\n\n";
     text += message;
     return text;
 }
 
-void RuntimeError(std::string_view message) {
+void RuntimeError(std::string_view message)
+{
     // The trace goes out first, so that a box that never returns (no one at the screen) still
     // leaves it behind.
     std::string line(kRuntimeErrorTitle);
@@ -34,6 +36,9 @@ void RuntimeError(std::string_view message) {
     std::_Exit(-1);
 }
 
-void SetRuntimeErrorHook(RuntimeErrorHook hook) { g_errorHook = hook; }
+void SetRuntimeErrorHook(RuntimeErrorHook hook)
+{
+    g_errorHook = hook;
+}
 
 }  // namespace runtime

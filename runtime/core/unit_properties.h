@@ -17,17 +17,17 @@ namespace runtime {
 // selector is -1 for the whole value; no property here has elements, so it is not looked at.
 // A window that is not loaded, a unit that does not exist or an index past the type's
 // properties is a runtime error.
-rtabi::TypedValue ReadUnitProperty(rtabi::WindowId window, rtabi::UnitId unit,
-                                   PropertyIndex index, std::int32_t element);
+rtabi::TypedValue ReadUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, PropertyIndex index,
+                                   std::int32_t element);
 
 // Writes a property from the two 32-bit halves of a value (for a text or byte data, the halves
 // of its address); the property's own type says how they are taken. Texts and byte data stay the
 // caller's: the unit copies them. The same errors as a read.
-void WriteUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, PropertyIndex index,
-                       std::int32_t element, std::uint32_t low, std::uint32_t high);
+void WriteUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, PropertyIndex index, std::int32_t element,
+                       std::uint32_t low, std::uint32_t high);
 // The same with the halves of `value` (its type word is not looked at).
-void WriteUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, PropertyIndex index,
-                       std::int32_t element, const rtabi::TypedValue& value);
+void WriteUnitProperty(rtabi::WindowId window, rtabi::UnitId unit, PropertyIndex index, std::int32_t element,
+                       const rtabi::TypedValue& value);
 
 // The conversions, by record type, that reads and writes use; a unit type may use them too.
 //

@@ -5,20 +5,28 @@
 namespace runtime {
 namespace {
 
-std::map<rtabi::UnitTypeId, UnitType*>& TypeRegistry() {
+std::map<rtabi::UnitTypeId, UnitType*>& TypeRegistry()
+{
     static std::map<rtabi::UnitTypeId, UnitType*> types;
     return types;
 }
 
 }  // namespace
 
-void RegisterUnitType(rtabi::UnitTypeId id, UnitType& type) { TypeRegistry()[id] = &type; }
+void RegisterUnitType(rtabi::UnitTypeId id, UnitType& type)
+{
+    TypeRegistry()[id] = &type;
+}
 
-UnitType* FindUnitType(rtabi::UnitTypeId id) {
+UnitType* FindUnitType(rtabi::UnitTypeId id)
+{
     const auto found = TypeRegistry().find(id);
     return found == TypeRegistry().end() ? nullptr : found->second;
 }
 
-void ForgetUnitTypes() { TypeRegistry().clear(); }
+void ForgetUnitTypes()
+{
+    TypeRegistry().clear();
+}
 
 }  // namespace runtime

@@ -29,20 +29,20 @@ inline constexpr rtabi::PropertyType PropByteData = 2005;
 
 // The properties every unit has (PropertyIndex 0..7), kept by the runtime for each loaded unit.
 struct CommonProperties {
-    std::int32_t left = 0;    // 0
-    std::int32_t top = 0;     // 1
-    std::int32_t width = 0;   // 2
-    std::int32_t height = 0;  // 3
-    std::string tag;          // 4: GBK
-    bool visible = false;     // 5
-    bool disabled = false;    // 6
+    std::int32_t left = 0;                   // 0
+    std::int32_t top = 0;                    // 1
+    std::int32_t width = 0;                  // 2
+    std::int32_t height = 0;                 // 3
+    std::string tag;                         // 4: GBK
+    bool visible = false;                    // 5
+    bool disabled = false;                   // 6
     std::vector<std::uint8_t> mousePointer;  // 7: byte data, empty for the default pointer
 };
 
 // The types of PropertyIndex 0..7.
 inline constexpr std::array<rtabi::PropertyType, 8> kCommonPropertyTypes = {
-    rtabi::PropInt,  rtabi::PropInt,  rtabi::PropInt,  rtabi::PropInt,   // left, top, width, height
-    rtabi::PropText, rtabi::PropBool, rtabi::PropBool, rtabi::PropCursor, // tag, visible, disabled, pointer
+    rtabi::PropInt,  rtabi::PropInt,  rtabi::PropInt,  rtabi::PropInt,     // left, top, width, height
+    rtabi::PropText, rtabi::PropBool, rtabi::PropBool, rtabi::PropCursor,  // tag, visible, disabled, pointer
 };
 static_assert(kCommonPropertyTypes.size() == rtabi::kFirstOwnProperty);
 
@@ -68,7 +68,8 @@ public:
     virtual void ReadCommon(CommonProperties& common) { (void)common; }
 
     // Applies common property `index` after the runtime has stored its new value in `common`.
-    virtual void ApplyCommon(PropertyIndex index, const CommonProperties& common) {
+    virtual void ApplyCommon(PropertyIndex index, const CommonProperties& common)
+    {
         (void)index;
         (void)common;
     }
@@ -83,11 +84,11 @@ public:
 
 // What the runtime hands a unit type to create one unit.
 struct UnitCreation {
-    const UnitTemplate* row = nullptr;          // the unit's template row
-    rtabi::WindowId windowId = 0;               // the window that holds the unit
-    wxWindow* parent = nullptr;                 // the window unit's window; none for a window
-    std::span<const std::uint8_t> storedData;   // the row's, or the unit's own on re-creation
-    std::int32_t controlId = 0;                 // unique within the window
+    const UnitTemplate* row = nullptr;         // the unit's template row
+    rtabi::WindowId windowId = 0;              // the window that holds the unit
+    wxWindow* parent = nullptr;                // the window unit's window; none for a window
+    std::span<const std::uint8_t> storedData;  // the row's, or the unit's own on re-creation
+    std::int32_t controlId = 0;                // unique within the window
 };
 
 class UnitType {

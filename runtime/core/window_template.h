@@ -33,7 +33,7 @@ struct UnitTemplate {
     std::int32_t top = 0;
     std::int32_t width = 0;
     std::int32_t height = 0;
-    std::uint32_t flags = 0;  // kUnitVisible | kUnitTabStop | kUnitDisabled
+    std::uint32_t flags = 0;                         // kUnitVisible | kUnitTabStop | kUnitDisabled
     std::span<const PropertyValue> properties = {};  // written in this order after creation
     std::span<const std::uint8_t> storedData = {};   // handed to a hosted type's create request
 };
@@ -53,8 +53,8 @@ struct EventBinding {
 
 struct WindowTemplate {
     rtabi::WindowId id = 0;
-    UnitTemplate window;                      // the window as a unit (type 0x00010001)
-    std::span<const UnitTemplate> units = {}; // creation order; the first lies on top
+    UnitTemplate window;                       // the window as a unit (type 0x00010001)
+    std::span<const UnitTemplate> units = {};  // creation order; the first lies on top
     std::span<const EventBinding> bindings = {};
 };
 

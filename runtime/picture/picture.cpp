@@ -14,8 +14,8 @@
 #include <optional>
 
 // jpeglib.h needs FILE and size_t declared before it.
-#include <jpeglib.h>
 #include <jerror.h>
+#include <jpeglib.h>
 
 namespace runtime {
 namespace {
@@ -53,7 +53,7 @@ constexpr std::uint64_t kJpegMinBlocksPerByte = 8;
 
 // Receives each composed frame; either keeps it at its own size or scales it at once.
 struct FrameSink {
-    int width = 0;   // size of the frames as stored
+    int width = 0;  // size of the frames as stored
     int height = 0;
     bool scale = false;
     Picture* picture = nullptr;
@@ -288,8 +288,8 @@ bool JpegDataCanFill(const jpeg_decompress_struct& info, std::size_t size)
         return false;
     std::uint64_t blocks = 0;
     for (int i = 0; i < info.comps_in_scan; ++i)
-        blocks += std::uint64_t{info.cur_comp_info[i]->width_in_blocks} *
-                  info.cur_comp_info[i]->height_in_blocks;
+        blocks +=
+            std::uint64_t{info.cur_comp_info[i]->width_in_blocks} * info.cur_comp_info[i]->height_in_blocks;
     return blocks <= kJpegMinBlocksPerByte * size;
 }
 
@@ -450,7 +450,8 @@ bool DecodeGif(std::span<const std::uint8_t> bytes, FrameSink& sink, Picture& pi
 
     // The canvas starts fully transparent; "restore to background" clears to transparent too, as
     // the background colour index is not used by today's viewers either.
-    std::vector<std::uint8_t> canvas(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4, 0);
+    std::vector<std::uint8_t> canvas(static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4,
+                                     0);
     std::vector<std::uint8_t> saved;  // the canvas before a frame whose disposal restores it
     std::vector<GifPixelType> line;
     FrameControl control;
@@ -515,8 +516,7 @@ bool DecodeGif(std::span<const std::uint8_t> bytes, FrameSink& sink, Picture& pi
         if (control.disposal == DISPOSE_PREVIOUS)
             saved = canvas;
 
-        const std::vector<int> rows =
-            desc.Interlace ? InterlacedRowOrder(desc.Height) : std::vector<int>{};
+        const std::vector<int> rows = desc.Interlace ? InterlacedRowOrder(desc.Height) : std::vector<int>{};
         line.resize(static_cast<std::size_t>(desc.Width));
         for (int i = 0; i < desc.Height; ++i) {
             if (DGifGetLine(gif.get(), line.data(), desc.Width) == GIF_ERROR)
@@ -533,7 +533,8 @@ bool DecodeGif(std::span<const std::uint8_t> bytes, FrameSink& sink, Picture& pi
                 // y in [0, height); cx in [0, width), as the file stores a frame's left edge unsigned.
                 std::uint8_t* out =
                     canvas.data() + (static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
-                                     static_cast<std::size_t>(cx)) * 4;
+                                     static_cast<std::size_t>(cx)) *
+                                        4;
                 out[0] = c.Blue;
                 out[1] = c.Green;
                 out[2] = c.Red;

@@ -22,7 +22,7 @@ struct PictureFrame {
 };
 
 struct Picture {
-    int width = 0;   // pixels of every frame
+    int width = 0;  // pixels of every frame
     int height = 0;
     std::vector<PictureFrame> frames;
     int loopCount = 0;  // a GIF's looping extension: 0 = for ever (also when it has none)

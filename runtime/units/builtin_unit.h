@@ -8,8 +8,8 @@
 #include <memory>
 #include <span>
 
-#include "runtime/units/property_store.h"
 #include "runtime/core/unit_type.h"
+#include "runtime/units/property_store.h"
 
 namespace runtime {
 
@@ -69,7 +69,8 @@ public:
     using CreateFunction = std::unique_ptr<Unit> (*)(const UnitCreation& creation);
 
     BuiltinUnitType(std::span<const rtabi::PropertyRecord> properties, CreateFunction create)
-        : m_properties(properties), m_create(create)
+        : m_properties(properties),
+          m_create(create)
     {
     }
 

@@ -6,10 +6,10 @@
 
 #include "platform/gui/default_gui_font.h"
 #include "platform/gui/wx_values.h"
-#include "runtime/units/builtin_unit.h"
 #include "runtime/core/events.h"
-#include "runtime/units/log_font.h"
 #include "runtime/picture/picture.h"
+#include "runtime/units/builtin_unit.h"
+#include "runtime/units/log_font.h"
 #include "runtime/units/window_unit.h"
 
 namespace runtime {
@@ -111,14 +111,10 @@ private:
         case kButtonCaption: look.caption = platform::ToWxString(m_store.Text(kButtonCaption)); break;
         case kButtonTextNormal:
         case kButtonTextHover:
-        case kButtonTextPressed:
-            look.text[state(kButtonTextNormal)] = colour(index);
-            break;
+        case kButtonTextPressed: look.text[state(kButtonTextNormal)] = colour(index); break;
         case kButtonBackNormal:
         case kButtonBackHover:
-        case kButtonBackPressed:
-            look.back[state(kButtonBackNormal)] = colour(index);
-            break;
+        case kButtonBackPressed: look.back[state(kButtonBackNormal)] = colour(index); break;
         case kButtonTooltip: {
             const std::string& tip = m_store.Text(kButtonTooltip);
             if (tip.empty())
@@ -198,10 +194,12 @@ void ImageButtonWindow::Draw(wxDC& dc) const
     if (m_look.style != 0) {
         // Styles other than flat: a raised edge, sunken while pressed.
         const bool sunken = State() == ButtonState::Pressed;
-        dc.SetPen(wxPen(wxSystemSettings::GetColour(sunken ? wxSYS_COLOUR_3DSHADOW : wxSYS_COLOUR_3DHIGHLIGHT)));
+        dc.SetPen(
+            wxPen(wxSystemSettings::GetColour(sunken ? wxSYS_COLOUR_3DSHADOW : wxSYS_COLOUR_3DHIGHLIGHT)));
         dc.DrawLine(0, 0, size.x, 0);
         dc.DrawLine(0, 0, 0, size.y);
-        dc.SetPen(wxPen(wxSystemSettings::GetColour(sunken ? wxSYS_COLOUR_3DHIGHLIGHT : wxSYS_COLOUR_3DSHADOW)));
+        dc.SetPen(
+            wxPen(wxSystemSettings::GetColour(sunken ? wxSYS_COLOUR_3DHIGHLIGHT : wxSYS_COLOUR_3DSHADOW)));
         dc.DrawLine(0, size.y - 1, size.x, size.y - 1);
         dc.DrawLine(size.x - 1, 0, size.x - 1, size.y);
     }

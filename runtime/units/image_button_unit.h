@@ -18,10 +18,10 @@ namespace runtime {
 inline constexpr rtabi::UnitTypeId kImageButtonUnitType = 0x00030001;
 
 // Own properties of the image button, each at PropertyIndex 8 + its own index.
-inline constexpr OwnPropertyIndex kButtonStyle{0};            // 8  0 flat; others draw a raised
-                                                              // edge
-inline constexpr OwnPropertyIndex kButtonToggle{1};           // 9  stored only
-inline constexpr OwnPropertyIndex kButtonProperty10{2};       // 10..12 stored only
+inline constexpr OwnPropertyIndex kButtonStyle{0};       // 8  0 flat; others draw a raised
+                                                         // edge
+inline constexpr OwnPropertyIndex kButtonToggle{1};      // 9  stored only
+inline constexpr OwnPropertyIndex kButtonProperty10{2};  // 10..12 stored only
 inline constexpr OwnPropertyIndex kButtonProperty11{3};
 inline constexpr OwnPropertyIndex kButtonProperty12{4};
 inline constexpr OwnPropertyIndex kButtonHoverFrame{5};       // 13 stored only

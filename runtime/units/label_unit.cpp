@@ -76,10 +76,12 @@ private:
             break;
         }
         case kLabelTextColour:
-            look.textColour = platform::ToWxColour(static_cast<platform::Colour>(m_store.Int(kLabelTextColour)));
+            look.textColour =
+                platform::ToWxColour(static_cast<platform::Colour>(m_store.Int(kLabelTextColour)));
             break;
         case kLabelBackColour:
-            look.backColour = platform::ToWxColour(static_cast<platform::Colour>(m_store.Int(kLabelBackColour)));
+            look.backColour =
+                platform::ToWxColour(static_cast<platform::Colour>(m_store.Int(kLabelBackColour)));
             break;
         case kLabelHorizontalAlignment: look.horizontal = m_store.Int(kLabelHorizontalAlignment); break;
         case kLabelWordWrap: look.wordWrap = m_store.Bool(kLabelWordWrap); break;

@@ -19,22 +19,22 @@ namespace runtime {
 inline constexpr rtabi::UnitTypeId kLabelUnitType = 0x0001000a;
 
 // Own properties of the label, each at PropertyIndex 8 + its own index.
-inline constexpr OwnPropertyIndex kLabelCaption{0};               // 8  text
-inline constexpr OwnPropertyIndex kLabelTextEffect{1};            // 9  stored only
-inline constexpr OwnPropertyIndex kLabelBorder{2};                // 10 stored only
-inline constexpr OwnPropertyIndex kLabelProperty11{3};            // 11..14 stored only
+inline constexpr OwnPropertyIndex kLabelCaption{0};     // 8  text
+inline constexpr OwnPropertyIndex kLabelTextEffect{1};  // 9  stored only
+inline constexpr OwnPropertyIndex kLabelBorder{2};      // 10 stored only
+inline constexpr OwnPropertyIndex kLabelProperty11{3};  // 11..14 stored only
 inline constexpr OwnPropertyIndex kLabelProperty12{4};
 inline constexpr OwnPropertyIndex kLabelProperty13{5};
 inline constexpr OwnPropertyIndex kLabelProperty14{6};
-inline constexpr OwnPropertyIndex kLabelFont{7};                  // 15 byte data: a 60-byte font
-                                                                  // record; none = the default GUI
-                                                                  // font
-inline constexpr OwnPropertyIndex kLabelTextColour{8};            // 16 colour value
-inline constexpr OwnPropertyIndex kLabelBackColour{9};            // 17 colour value
-inline constexpr OwnPropertyIndex kLabelBackPicture{10};          // 18 byte data, stored only
-inline constexpr OwnPropertyIndex kLabelProperty19{11};           // 19 stored only
-inline constexpr OwnPropertyIndex kLabelGradient{12};             // 20 stored only
-inline constexpr OwnPropertyIndex kLabelProperty21{13};           // 21..23 stored only
+inline constexpr OwnPropertyIndex kLabelFont{7};          // 15 byte data: a 60-byte font
+                                                          // record; none = the default GUI
+                                                          // font
+inline constexpr OwnPropertyIndex kLabelTextColour{8};    // 16 colour value
+inline constexpr OwnPropertyIndex kLabelBackColour{9};    // 17 colour value
+inline constexpr OwnPropertyIndex kLabelBackPicture{10};  // 18 byte data, stored only
+inline constexpr OwnPropertyIndex kLabelProperty19{11};   // 19 stored only
+inline constexpr OwnPropertyIndex kLabelGradient{12};     // 20 stored only
+inline constexpr OwnPropertyIndex kLabelProperty21{13};   // 21..23 stored only
 inline constexpr OwnPropertyIndex kLabelProperty22{14};
 inline constexpr OwnPropertyIndex kLabelProperty23{15};
 inline constexpr OwnPropertyIndex kLabelHorizontalAlignment{16};  // 24 0 left, 1 centre, 2 right

@@ -12,9 +12,9 @@
 #include <cstring>
 
 #include "platform/gui/wx_values.h"
-#include "runtime/x11/native_frames.h"
 #include "runtime/units/builtin_unit.h"
 #include "runtime/units/window_unit.h"
+#include "runtime/x11/native_frames.h"
 
 namespace runtime {
 namespace {
@@ -57,7 +57,8 @@ private:
     {
         switch (index) {
         case kPictureBoxBackColour:
-            m_window->SetBackColour(platform::ToWxColour(static_cast<platform::Colour>(m_store.Int(kPictureBoxBackColour))));
+            m_window->SetBackColour(
+                platform::ToWxColour(static_cast<platform::Colour>(m_store.Int(kPictureBoxBackColour))));
             break;
         case kPictureBoxPicture:
         case kPictureBoxDisplayMode:
@@ -82,7 +83,9 @@ constexpr std::size_t kMaxRepeatRun = 129;
 std::vector<std::uint8_t> PackRgb(std::span<const std::uint8_t> rgb)
 {
     const std::size_t count = rgb.size() / 3;
-    const auto same = [&](std::size_t a, std::size_t b) { return std::memcmp(&rgb[a * 3], &rgb[b * 3], 3) == 0; };
+    const auto same = [&](std::size_t a, std::size_t b) {
+        return std::memcmp(&rgb[a * 3], &rgb[b * 3], 3) == 0;
+    };
     std::vector<std::uint8_t> packed;
     std::size_t i = 0;
     while (i < count) {
@@ -222,7 +225,8 @@ void PictureBoxWindow::Decode(std::span<const std::uint8_t> bytes)
     m_packed.clear();
     m_packed.reserve(m_picture.frames.size());
     for (PictureFrame& frame : m_picture.frames) {
-        const std::vector<std::uint8_t> rgb = BlendOverColour(frame, m_picture.width, m_picture.height, m_colour);
+        const std::vector<std::uint8_t> rgb =
+            BlendOverColour(frame, m_picture.width, m_picture.height, m_colour);
         std::vector<std::uint8_t> packed = PackRgb(rgb);
         m_packed.push_back(std::move(packed));
         std::vector<std::uint8_t>().swap(frame.pixels);  // its memory goes too, not only its size
@@ -238,7 +242,8 @@ void PictureBoxWindow::Decode(std::span<const std::uint8_t> bytes)
 
 bool PictureBoxWindow::UnpackFrame(std::size_t index) const
 {
-    m_unpacked.resize(static_cast<std::size_t>(m_picture.width) * static_cast<std::size_t>(m_picture.height) * 3);
+    m_unpacked.resize(static_cast<std::size_t>(m_picture.width) * static_cast<std::size_t>(m_picture.height) *
+                      3);
     if (m_packed.empty() && ShowsNativeFrames())
         return m_native->ReadFrame(index, m_unpacked, m_picture.width, m_picture.height);
     if (index >= m_packed.size() || m_packed[index].empty())
@@ -383,7 +388,8 @@ void PictureBoxWindow::OnSize(wxSizeEvent& event)
 {
     // Stretched frames are made anew at the new size; frames on the server are made anew at any
     // new size, the server's pixmaps being the box's size.
-    const bool stretchedToAnotherSize = m_mode == 1 && GetClientSize() != wxSize(m_picture.width, m_picture.height);
+    const bool stretchedToAnotherSize =
+        m_mode == 1 && GetClientSize() != wxSize(m_picture.width, m_picture.height);
     if (stretchedToAnotherSize || (ShowsNativeFrames() && GetClientSize() != m_uploadedSize)) {
         if (const auto bytes = PictureBytes(); !bytes.empty())
             Decode(bytes);

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "abi/values.h"
-#include "runtime/picture/picture.h"
 #include "runtime/core/property_index.h"
 #include "runtime/core/unit_type.h"
+#include "runtime/picture/picture.h"
 
 namespace runtime {
 
@@ -63,7 +63,10 @@ public:
     // When the frame after the current one is due, and how long the frame timer was armed to wait
     // for it.
     std::chrono::steady_clock::time_point NextFrameDue() const { return m_due; }
-    std::chrono::milliseconds FrameTimerWait() const { return std::chrono::milliseconds(m_timer.GetInterval()); }
+    std::chrono::milliseconds FrameTimerWait() const
+    {
+        return std::chrono::milliseconds(m_timer.GetInterval());
+    }
     // True while the frames are shown from the display server.
     bool ShowsNativeFrames() const;
 
@@ -83,8 +86,8 @@ private:
     std::span<const std::uint8_t> PictureBytes() const;
     void Decode(std::span<const std::uint8_t> bytes);
     void Restart();
-    void ShowFrame();  // puts the current frame on screen
-    const wxBitmap& FrameBitmap() const;  // the current frame as a bitmap, made when first drawn
+    void ShowFrame();                           // puts the current frame on screen
+    const wxBitmap& FrameBitmap() const;        // the current frame as a bitmap, made when first drawn
     bool UnpackFrame(std::size_t index) const;  // into m_unpacked
     void TryNativeFrames();
     bool UploadNativeFrames();

@@ -2,9 +2,9 @@
 
 #include <utility>
 
+#include "runtime/core/read_only_data.h"
 #include "runtime/core/texts.h"
 #include "runtime/core/unit_type.h"
-#include "runtime/core/read_only_data.h"
 #include "runtime/units/property_cells.h"
 
 namespace runtime {

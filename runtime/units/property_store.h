@@ -42,7 +42,7 @@ private:
         rtabi::PropertyType type = rtabi::PropPlaceholder;
         std::int32_t number = 0;
         std::string text;
-        std::vector<std::uint8_t> block;  // {int32 1, int32 length, bytes}, or empty
+        std::vector<std::uint8_t> block;             // {int32 1, int32 length, bytes}, or empty
         const std::uint8_t* programBlock = nullptr;  // such a block in read-only program data
     };
     const Slot* Find(OwnPropertyIndex index) const;

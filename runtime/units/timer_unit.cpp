@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <array>
 
-#include "runtime/units/builtin_unit.h"
 #include "runtime/core/events.h"
+#include "runtime/units/builtin_unit.h"
 
 namespace runtime {
 namespace {
@@ -19,7 +19,8 @@ static_assert(kTimerProperties.size() == 8 - 8 + 1);
 class TimerUnit final : public BuiltinUnit {
 public:
     TimerUnit(rtabi::WindowId windowId, rtabi::UnitId unitId)
-        : BuiltinUnit(kTimerProperties), m_timer(windowId, unitId)
+        : BuiltinUnit(kTimerProperties),
+          m_timer(windowId, unitId)
     {
     }
 

@@ -10,12 +10,12 @@
 #include <cmath>
 
 #include "platform/gui/wx_values.h"
+#include "runtime/core/loaded_windows.h"
 #include "runtime/units/builtin_unit.h"
 #include "runtime/units/window_placement.h"
 #include "runtime/x11/early_realize.h"
 #include "runtime/x11/pager_hint.h"
 #include "runtime/x11/window_focus.h"
-#include "runtime/core/loaded_windows.h"
 
 namespace runtime {
 namespace {
@@ -142,8 +142,8 @@ wxRect BackPictureRect(wxSize client, wxSize picture)
         return {};
     wxSize drawn = picture;
     if (picture.x > client.x || picture.y > client.y) {
-        const double scale = std::min(static_cast<double>(client.x) / picture.x,
-                                      static_cast<double>(client.y) / picture.y);
+        const double scale =
+            std::min(static_cast<double>(client.x) / picture.x, static_cast<double>(client.y) / picture.y);
         drawn.x = std::max(1, static_cast<int>(std::lround(picture.x * scale)));
         drawn.y = std::max(1, static_cast<int>(std::lround(picture.y * scale)));
     }
@@ -160,7 +160,8 @@ std::vector<std::uint8_t> BlendOverColour(const PictureFrame& frame, int width, 
         const unsigned alpha = p[3];
         const unsigned colour[3] = {p[2], p[1], p[0]};
         for (std::size_t c = 0; c < 3; ++c)
-            rgb[i * 3 + c] = static_cast<std::uint8_t>((colour[c] * alpha + back[c] * (255 - alpha) + 127) / 255);
+            rgb[i * 3 + c] =
+                static_cast<std::uint8_t>((colour[c] * alpha + back[c] * (255 - alpha) + 127) / 255);
     }
     return rgb;
 }
@@ -230,8 +231,8 @@ void ClientSurface::OnPaint(wxPaintEvent&)
     dc.Clear();
     if (m_bytes.empty())
         return;
-    const wxRect place = m_mode == 2 ? BackPictureRect(GetClientSize(), m_pictureSize)
-                                     : wxRect(wxPoint(0, 0), m_pictureSize);
+    const wxRect place =
+        m_mode == 2 ? BackPictureRect(GetClientSize(), m_pictureSize) : wxRect(wxPoint(0, 0), m_pictureSize);
     if (!m_drawn.IsOk() && !place.IsEmpty()) {
         // The pixels at the picture's own size are needed only until it is drawn; a new size or
         // colour decodes the bytes again.
@@ -241,9 +242,8 @@ void ClientSurface::OnPaint(wxPaintEvent&)
             return;  // only when memory ran out: the background alone
         // Scaled over premultiplied colours, then blended: the same as blending first and
         // averaging the blended colours, without a second pass at the picture's own size.
-        const PictureFrame scaled{
-            ScalePixels(m_picture.frames.front().pixels, m_picture.width, m_picture.height, place.width,
-                        place.height)};
+        const PictureFrame scaled{ScalePixels(m_picture.frames.front().pixels, m_picture.width,
+                                              m_picture.height, place.width, place.height)};
         const std::vector<std::uint8_t> rgb = BlendOverColour(scaled, place.width, place.height, m_colour);
         wxImage image(place.width, place.height);
         std::copy(rgb.begin(), rgb.end(), image.GetData());

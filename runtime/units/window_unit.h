@@ -11,9 +11,9 @@
 
 #include "abi/values.h"
 #include "platform/colour.h"
-#include "runtime/picture/picture.h"
 #include "runtime/core/property_index.h"
 #include "runtime/core/unit_type.h"
+#include "runtime/picture/picture.h"
 #include "runtime/x11/window_drag.h"
 
 namespace runtime {
@@ -85,7 +85,7 @@ private:
     wxColour m_colour;
     std::vector<std::uint8_t> m_bytes;  // the back picture as written; empty when there is none
     wxSize m_pictureSize;               // its own size
-    Picture m_picture;  // decoded at its own size, kept only until it is drawn into m_drawn
+    Picture m_picture;                  // decoded at its own size, kept only until it is drawn into m_drawn
     std::int32_t m_mode = 0;
     wxBitmap m_drawn;  // the picture as drawn at the current client size, made on demand
 };

@@ -35,8 +35,8 @@ bool RegisterFontAliases()
     static const bool registered = [] {
         FcConfig* config = FcConfigGetCurrent();
         return config != nullptr &&
-               FcConfigParseAndLoadFromMemory(
-                   config, reinterpret_cast<const FcChar8*>(kAliasRules), FcTrue) == FcTrue;
+               FcConfigParseAndLoadFromMemory(config, reinterpret_cast<const FcChar8*>(kAliasRules),
+                                              FcTrue) == FcTrue;
     }();
     return registered;
 }

@@ -8,11 +8,11 @@
 
 #include <wx/toplevel.h>
 
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/shape.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 #include <bit>
@@ -46,8 +46,13 @@ bool HasOverlappingSibling(const wxWindow& window)
 class X11Frames final : public NativeFrames {
 public:
     X11Frames(wxWindow& window, GtkWidget* top, GdkDisplay* gdkDisplay, Window xid, Visual* visual, int depth)
-        : m_window(window), m_top(top), m_gdkDisplay(gdkDisplay), m_display(GDK_DISPLAY_XDISPLAY(gdkDisplay)),
-          m_xid(xid), m_visual(visual), m_depth(depth)
+        : m_window(window),
+          m_top(top),
+          m_gdkDisplay(gdkDisplay),
+          m_display(GDK_DISPLAY_XDISPLAY(gdkDisplay)),
+          m_xid(xid),
+          m_visual(visual),
+          m_depth(depth)
     {
         m_size = m_window.GetClientSize();
         if (depth == 32)
@@ -81,8 +86,8 @@ public:
             rgb.size() < static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 3)
             return false;
         const auto w = static_cast<unsigned>(m_size.x), h = static_cast<unsigned>(m_size.y);
-        XImage* image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0, nullptr, w, h,
-                                     32, 0);
+        XImage* image = XCreateImage(m_display, m_visual, static_cast<unsigned>(m_depth), ZPixmap, 0, nullptr,
+                                     w, h, 32, 0);
         if (image == nullptr)
             return false;
         std::vector<char> data(static_cast<std::size_t>(image->bytes_per_line) * h);
@@ -92,8 +97,8 @@ public:
             for (int x = 0; x < m_size.x; ++x) {
                 if (x < width && y < height) {
                     // x in [0, width), y in [0, height)
-                    const std::size_t at =
-                        static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x);
+                    const std::size_t at = static_cast<std::size_t>(y) * static_cast<std::size_t>(width) +
+                                           static_cast<std::size_t>(x);
                     const std::uint8_t* p = &rgb[at * 3];
                     XPutPixel(image, x, y, Pixel(p[0], p[1], p[2]));
                 } else {
@@ -134,7 +139,8 @@ public:
             return false;
         const auto channel = [](unsigned long pixel, unsigned long mask) {
             const unsigned long top = mask >> std::countr_zero(mask);
-            return static_cast<std::uint8_t>((((pixel & mask) >> std::countr_zero(mask)) * 255 + top / 2) / top);
+            return static_cast<std::uint8_t>((((pixel & mask) >> std::countr_zero(mask)) * 255 + top / 2) /
+                                             top);
         };
         std::uint8_t* out = rgb.data();
         for (int y = 0; y < height; ++y)
@@ -161,8 +167,8 @@ public:
 private:
     unsigned long Pixel(std::uint8_t r, std::uint8_t g, std::uint8_t b) const
     {
-        return Channel(r, m_visual->red_mask) | Channel(g, m_visual->green_mask) | Channel(b, m_visual->blue_mask) |
-               m_alpha;
+        return Channel(r, m_visual->red_mask) | Channel(g, m_visual->green_mask) |
+               Channel(b, m_visual->blue_mask) | m_alpha;
     }
 
     // Place, size and visibility of the wx window, from GTK's own layout (no server round trip).
@@ -234,9 +240,10 @@ std::unique_ptr<NativeFrames> NativeFrames::Create(wxWindow& window)
     set.border_pixel = 0;
     set.colormap = attributes.colormap;
     gdk_x11_display_error_trap_push(gdkDisplay);
-    const Window xid = XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(std::max(size.x, 1)),
-                                     static_cast<unsigned>(std::max(size.y, 1)), 0, attributes.depth, InputOutput,
-                                     attributes.visual, CWBackPixmap | CWBorderPixel | CWColormap, &set);
+    const Window xid =
+        XCreateWindow(display, parent, 0, 0, static_cast<unsigned>(std::max(size.x, 1)),
+                      static_cast<unsigned>(std::max(size.y, 1)), 0, attributes.depth, InputOutput,
+                      attributes.visual, CWBackPixmap | CWBorderPixel | CWColormap, &set);
     XShapeCombineRectangles(display, xid, ShapeInput, 0, 0, nullptr, 0, ShapeSet, Unsorted);
     if (gdk_x11_display_error_trap_pop(gdkDisplay) != 0) {
         gdk_x11_display_error_trap_push(gdkDisplay);
@@ -244,7 +251,8 @@ std::unique_ptr<NativeFrames> NativeFrames::Create(wxWindow& window)
         gdk_x11_display_error_trap_pop_ignored(gdkDisplay);
         return nullptr;
     }
-    return std::make_unique<X11Frames>(window, topWidget, gdkDisplay, xid, attributes.visual, attributes.depth);
+    return std::make_unique<X11Frames>(window, topWidget, gdkDisplay, xid, attributes.visual,
+                                       attributes.depth);
 }
 
 }  // namespace runtime

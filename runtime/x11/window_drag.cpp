@@ -16,8 +16,8 @@ bool WindowManagerMoves()
     GdkScreen* screen = gdk_screen_get_default();
     if (screen == nullptr || !GDK_IS_X11_SCREEN(screen))
         return false;
-    return gdk_x11_screen_supports_net_wm_hint(screen,
-                                               gdk_atom_intern_static_string("_NET_WM_MOVERESIZE")) != FALSE;
+    return gdk_x11_screen_supports_net_wm_hint(screen, gdk_atom_intern_static_string("_NET_WM_MOVERESIZE")) !=
+           FALSE;
 }
 
 }  // namespace

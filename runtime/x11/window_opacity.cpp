@@ -2,10 +2,10 @@
 
 #include <wx/toplevel.h>
 
-#include <gdk/gdkx.h>
-#include <gtk/gtk.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+#include <gtk/gtk.h>
 
 #include <algorithm>
 
@@ -48,9 +48,10 @@ void SetWindowOpacity(wxTopLevelWindow& window, int level)
     Window xid = 0;
     if (!X11WindowOf(window, display, xid))
         return;
-    const unsigned long value = static_cast<unsigned long>(0xFFFFFFFFull * static_cast<unsigned>(level) / 255);
-    XChangeProperty(display, xid, XInternAtom(display, kOpacityAtom, False), XA_CARDINAL, 32,
-                    PropModeReplace, reinterpret_cast<const unsigned char*>(&value), 1);
+    const unsigned long value =
+        static_cast<unsigned long>(0xFFFFFFFFull * static_cast<unsigned>(level) / 255);
+    XChangeProperty(display, xid, XInternAtom(display, kOpacityAtom, False), XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&value), 1);
     XFlush(display);
 }
 
@@ -65,8 +66,8 @@ std::int64_t WindowOpacityProperty(wxTopLevelWindow& window)
     unsigned long count = 0, remaining = 0;
     unsigned char* data = nullptr;
     std::int64_t result = -1;
-    if (XGetWindowProperty(display, xid, XInternAtom(display, kOpacityAtom, False), 0, 1, False,
-                           XA_CARDINAL, &type, &format, &count, &remaining, &data) == Success &&
+    if (XGetWindowProperty(display, xid, XInternAtom(display, kOpacityAtom, False), 0, 1, False, XA_CARDINAL,
+                           &type, &format, &count, &remaining, &data) == Success &&
         type == XA_CARDINAL && format == 32 && count == 1)
         result = static_cast<std::int64_t>(*reinterpret_cast<unsigned long*>(data) & 0xFFFFFFFFul);
     if (data != nullptr)

@@ -13,14 +13,16 @@
 namespace {
 
 template <std::size_t N, typename T>
-std::array<unsigned char, N> BytesOf(const T& value) {
+std::array<unsigned char, N> BytesOf(const T& value)
+{
     static_assert(sizeof(T) == N);
     std::array<unsigned char, N> bytes{};
     std::memcpy(bytes.data(), &value, N);
     return bytes;
 }
 
-TEST(AbiLayout, EventRecordIsFortyFourLittleEndianBytes) {
+TEST(AbiLayout, EventRecordIsFortyFourLittleEndianBytes)
+{
     rtabi::EventNotifyRecord record;
     record.windowId = 0x52010001;
     record.unitId = 0x16015903;
@@ -33,21 +35,23 @@ TEST(AbiLayout, EventRecordIsFortyFourLittleEndianBytes) {
     record.hasResult = 1;
     record.result = -1;
     const std::array<unsigned char, 44> expected = {
-        0x01, 0x00, 0x01, 0x52,  0x03, 0x59, 0x01, 0x16,  // window id, unit id
-        0x01, 0x00, 0x00, 0x00,  0x04, 0x00, 0x00, 0x00,  // event index, argument count
-        0xE7, 0x07, 0x00, 0x00,  0x02, 0x00, 0x00, 0x00,  // arguments 1, 2
-        0x01, 0x00, 0x00, 0x00,  0x01, 0x00, 0x00, 0x00,  // arguments 3, 4
-        0x00, 0x00, 0x00, 0x00,                           // argument 5, untouched
-        0x01, 0x00, 0x00, 0x00,  0xFF, 0xFF, 0xFF, 0xFF,  // has-result flag, result
+        0x01, 0x00, 0x01, 0x52, 0x03, 0x59, 0x01, 0x16,  // window id, unit id
+        0x01, 0x00, 0x00, 0x00, 0x04, 0x00, 0x00, 0x00,  // event index, argument count
+        0xE7, 0x07, 0x00, 0x00, 0x02, 0x00, 0x00, 0x00,  // arguments 1, 2
+        0x01, 0x00, 0x00, 0x00, 0x01, 0x00, 0x00, 0x00,  // arguments 3, 4
+        0x00, 0x00, 0x00, 0x00,                          // argument 5, untouched
+        0x01, 0x00, 0x00, 0x00, 0xFF, 0xFF, 0xFF, 0xFF,  // has-result flag, result
     };
     EXPECT_EQ(BytesOf<44>(record), expected);
 }
 
-TEST(AbiLayout, DefaultEventRecordIsAllZero) {
+TEST(AbiLayout, DefaultEventRecordIsAllZero)
+{
     EXPECT_EQ(BytesOf<44>(rtabi::EventNotifyRecord{}), (std::array<unsigned char, 44>{}));
 }
 
-TEST(AbiLayout, ValueCellWordsOverlayTheDate) {
+TEST(AbiLayout, ValueCellWordsOverlayTheDate)
+{
     rtabi::PropertyValueCell cell{};
     cell.date = 45332.0;  // 2024-02-10 00:00: bits 0x40E6228000000000
     EXPECT_EQ(cell.words.low, 0x00000000u);
@@ -57,14 +61,16 @@ TEST(AbiLayout, ValueCellWordsOverlayTheDate) {
     EXPECT_EQ(cell.bits, 7u);
 }
 
-TEST(AbiLayout, TypedValueIsLowHighType) {
+TEST(AbiLayout, TypedValueIsLowHighType)
+{
     rtabi::TypedValue value{.low = 0x52010001, .high = 0x06010000, .type = 0x00010001};
-    const std::array<unsigned char, 12> expected = {
-        0x01, 0x00, 0x01, 0x52, 0x00, 0x00, 0x01, 0x06, 0x01, 0x00, 0x01, 0x00};
+    const std::array<unsigned char, 12> expected = {0x01, 0x00, 0x01, 0x52, 0x00, 0x00,
+                                                    0x01, 0x06, 0x01, 0x00, 0x01, 0x00};
     EXPECT_EQ(BytesOf<12>(value), expected);
 }
 
-TEST(AbiLayout, UnitTypeIdPacksLibraryAndType) {
+TEST(AbiLayout, UnitTypeIdPacksLibraryAndType)
+{
     struct Row {
         std::uint32_t library, type;
         rtabi::UnitTypeId id;

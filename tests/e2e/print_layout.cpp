@@ -17,8 +17,8 @@ struct ScriptName {
     const char* variable;
 };
 constexpr ScriptName kScriptNames[] = {
-    {"标签_time", "time_label"},   {"标签_time1", "seconds_label"}, {"标签_day", "date_label"},
-    {"图片框1", "picture_box"},    {"超级按钮1", "upper_zone"},     {"超级按钮2", "lower_zone"},
+    {"标签_time", "time_label"}, {"标签_time1", "seconds_label"}, {"标签_day", "date_label"},
+    {"图片框1", "picture_box"},  {"超级按钮1", "upper_zone"},     {"超级按钮2", "lower_zone"},
 };
 
 }  // namespace

@@ -20,19 +20,22 @@ namespace {
 using platform::GbkToUtf8;
 using platform::Utf8ToGbk;
 
-std::string Format(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::string_view format) {
+std::string Format(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::string_view format)
+{
     std::string result = "older text";
     FormatCalendarText(year, month, day, Utf8ToGbk(format), result);
     return GbkToUtf8(result);
 }
 
-std::string FormatDefault(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
+std::string FormatDefault(std::uint16_t year, std::uint16_t month, std::uint16_t day)
+{
     std::string result = "older text";
     FormatCalendarText(year, month, day, DefaultCalendarFormat, result);
     return GbkToUtf8(result);
 }
 
-TEST(FormatCalendarText, DefaultFormatAtTheYearBoundaries) {
+TEST(FormatCalendarText, DefaultFormatAtTheYearBoundaries)
+{
     struct Row {
         std::uint16_t year, month, day;
         const char* expected;
@@ -56,17 +59,18 @@ TEST(FormatCalendarText, DefaultFormatAtTheYearBoundaries) {
     }
 }
 
-TEST(FormatCalendarText, CodesAndFormats) {
+TEST(FormatCalendarText, CodesAndFormats)
+{
     struct Row {
         std::uint16_t year, month, day;
         const char* format;
         const char* expected;
     };
     constexpr std::array<Row, 13> kRows = {{
-        {2024, 2, 4, "%Y", "甲辰"},         // 立春 day: the new year holds all day
+        {2024, 2, 4, "%Y", "甲辰"},  // 立春 day: the new year holds all day
         {2024, 2, 3, "%Y", "癸卯"},
-        {2024, 1, 1, "%Y", "癸卯"},         // before 小寒: the previous year's 冬至 has begun
-        {2024, 1, 6, "%Y%S", "癸卯兔"},     // 小寒 and 大寒 still belong to the old year
+        {2024, 1, 1, "%Y", "癸卯"},      // before 小寒: the previous year's 冬至 has begun
+        {2024, 1, 6, "%Y%S", "癸卯兔"},  // 小寒 and 大寒 still belong to the old year
         {2024, 5, 1, "%Y(%S)-%y", "甲辰(龙)-2024"},
         {2024, 5, 1, "%y/%y %m%m", "2024/2024 55"},
         {2024, 5, 1, "", ""},
@@ -88,7 +92,8 @@ TEST(FormatCalendarText, CodesAndFormats) {
 // The formatter as the design states it, one replace-every-occurrence step per code in the code
 // order: the reference the one-pass formatter is held to.
 std::string StepByStepFormat(std::uint16_t year, std::uint16_t month, std::uint16_t day,
-                             std::string_view format) {
+                             std::string_view format)
+{
     const std::optional<platform::DATE> endOfDay = platform::MakeDate(year, month, day, 23, 59, 59);
     if (!endOfDay) {
         return "";
@@ -103,9 +108,12 @@ std::string StepByStepFormat(std::uint16_t year, std::uint16_t month, std::uint1
         LunarDayName(lunarDay, dayText);
     }
     const std::pair<std::string_view, std::string> steps[] = {
-        {"%Y", CycleIndexText(index)},        {"%S", ZodiacName(SplitCycleIndex(index).branch)},
-        {"%M", monthText},                    {"%D", dayText},
-        {"%y", std::to_string(year)},         {"%m", std::to_string(month)},
+        {"%Y", CycleIndexText(index)},
+        {"%S", ZodiacName(SplitCycleIndex(index).branch)},
+        {"%M", monthText},
+        {"%D", dayText},
+        {"%y", std::to_string(year)},
+        {"%m", std::to_string(month)},
         {"%d", std::to_string(day)},
     };
     std::string text(format);
@@ -120,7 +128,8 @@ std::string StepByStepFormat(std::uint16_t year, std::uint16_t month, std::uint1
 
 // Random formats thick with '%' and code letters, on dates inside and outside the conversion span
 // (where the lunar codes are empty and codes join) and invalid ones.
-TEST(FormatCalendarText, OnePassGivesTheBytesOfTheStepByStepReplacement) {
+TEST(FormatCalendarText, OnePassGivesTheBytesOfTheStepByStepReplacement)
+{
     std::mt19937 random(20240210);
     // Mostly '%' and code letters; a few other bytes and the GBK bytes of 月.
     constexpr std::string_view kBytes = "%%%%%%YSMDymdYSMDymd x-\xd4\xc2";
@@ -142,15 +151,16 @@ TEST(FormatCalendarText, OnePassGivesTheBytesOfTheStepByStepReplacement) {
         const auto day = static_cast<std::uint16_t>(dayOf(random));
         FormatCalendarText(year, month, day, format, result);
         const std::string expected = StepByStepFormat(year, month, day, format);
-        ASSERT_EQ(result, expected) << "format \"" << format << "\" on " << year << "-" << month
-                                    << "-" << day;
+        ASSERT_EQ(result, expected) << "format \"" << format << "\" on " << year << "-" << month << "-"
+                                    << day;
         outsideSpan += (year < 1901 || year > 2048) && !expected.empty();
     }
     EXPECT_GT(outsideSpan, 10000);  // the empty lunar codes were met often
 }
 
 // The one pass relies on this: no replacement text holds a '%' or begins with a code letter.
-TEST(FormatCalendarText, ReplacementTextsJoinNothing) {
+TEST(FormatCalendarText, ReplacementTextsJoinNothing)
+{
     const auto inert = [](std::string_view text) {
         return text.find('%') == std::string_view::npos &&
                (text.empty() || std::string_view("YSMDymd").find(text[0]) == std::string_view::npos);
@@ -173,7 +183,8 @@ TEST(FormatCalendarText, ReplacementTextsJoinNothing) {
 }
 
 // The format may be the very text the result is written into.
-TEST(FormatCalendarText, ResultMayBeTheFormatItself) {
+TEST(FormatCalendarText, ResultMayBeTheFormatItself)
+{
     std::string text = Utf8ToGbk("%Y(%S)-%y %%d");
     FormatCalendarText(2024, 5, 1, text, text);
     EXPECT_EQ(GbkToUtf8(text), "甲辰(龙)-2024 %1");
@@ -182,12 +193,19 @@ TEST(FormatCalendarText, ResultMayBeTheFormatItself) {
     EXPECT_EQ(invalid, "");
 }
 
-TEST(FormatCalendarText, InvalidDatesGiveTheEmptyText) {
+TEST(FormatCalendarText, InvalidDatesGiveTheEmptyText)
+{
     struct Row {
         std::uint16_t year, month, day;
     };
     constexpr std::array<Row, 7> kRows = {{
-        {2023, 2, 29}, {2024, 13, 1}, {2024, 0, 1}, {2024, 4, 31}, {2024, 1, 0}, {99, 12, 31}, {10000, 1, 1},
+        {2023, 2, 29},
+        {2024, 13, 1},
+        {2024, 0, 1},
+        {2024, 4, 31},
+        {2024, 1, 0},
+        {99, 12, 31},
+        {10000, 1, 1},
     }};
     for (const Row& row : kRows) {
         SCOPED_TRACE(testing::Message() << row.year << "-" << row.month << "-" << row.day);
@@ -195,25 +213,27 @@ TEST(FormatCalendarText, InvalidDatesGiveTheEmptyText) {
     }
 }
 
-platform::DATE At(int year, int month, int day, int hour, int minute, int second) {
+platform::DATE At(int year, int month, int day, int hour, int minute, int second)
+{
     return *platform::MakeDate(year, month, day, hour, minute, second);
 }
 
-TEST(CyclePillars, YearBeginsAtTheMomentOfStartOfSpring) {
+TEST(CyclePillars, YearBeginsAtTheMomentOfStartOfSpring)
+{
     struct Row {
         platform::DATE moment;
         int index;
     };
     const std::array<Row, 13> kRows = {{
-        {At(2024, 2, 4, 16, 26, 46), 40},   // 癸卯
-        {At(2024, 2, 4, 16, 26, 47), 41},   // 甲辰: a term reached to the second has begun
-        {At(2024, 2, 5, 0, 0, 0), 41},      // a term found walking back has begun, at any hour
-        {At(2021, 2, 3, 22, 58, 31), 37},   // 庚子
-        {At(2021, 2, 3, 22, 58, 32), 38},   // 辛丑
+        {At(2024, 2, 4, 16, 26, 46), 40},  // 癸卯
+        {At(2024, 2, 4, 16, 26, 47), 41},  // 甲辰: a term reached to the second has begun
+        {At(2024, 2, 5, 0, 0, 0), 41},     // a term found walking back has begun, at any hour
+        {At(2021, 2, 3, 22, 58, 31), 37},  // 庚子
+        {At(2021, 2, 3, 22, 58, 32), 38},  // 辛丑
         {At(2024, 1, 5, 23, 59, 59), 40},
-        {At(1984, 3, 1, 0, 0, 0), 1},       // 甲子
+        {At(1984, 3, 1, 0, 0, 0), 1},  // 甲子
         {At(1924, 3, 1, 0, 0, 0), 1},
-        {At(1901, 2, 19, 0, 0, 0), 38},     // 辛丑, the first day
+        {At(1901, 2, 19, 0, 0, 0), 38},  // 辛丑, the first day
         {At(1901, 2, 18, 23, 59, 59), 0},
         {At(2048, 12, 31, 23, 59, 59), 5},  // 戊辰, the last day
         {At(2049, 1, 1, 0, 0, 0), 0},
@@ -225,7 +245,8 @@ TEST(CyclePillars, YearBeginsAtTheMomentOfStartOfSpring) {
     }
 }
 
-TEST(CyclePillars, StepsOnceAYearOnTheStartOfSpringDate) {
+TEST(CyclePillars, StepsOnceAYearOnTheStartOfSpringDate)
+{
     // Over every day of the span at 23:59:59, the index moves by one (60 wraps to 1) exactly on
     // the date of each year's 立春 and on no other day.
     std::uint16_t year = 1901, month = 2, day = 19;
@@ -244,7 +265,8 @@ TEST(CyclePillars, StepsOnceAYearOnTheStartOfSpringDate) {
     }
 }
 
-TEST(Cycle, IndexStemBranchAndTexts) {
+TEST(Cycle, IndexStemBranchAndTexts)
+{
     struct Row {
         int index;
         StemBranch parts;
@@ -276,7 +298,8 @@ TEST(Cycle, IndexStemBranchAndTexts) {
     EXPECT_EQ(GbkToUtf8(CycleText(11, 0)), "");
 }
 
-TEST(Cycle, ZodiacNames) {
+TEST(Cycle, ZodiacNames)
+{
     EXPECT_EQ(GbkToUtf8(ZodiacName(1)), "鼠");
     EXPECT_EQ(GbkToUtf8(ZodiacName(5)), "龙");
     EXPECT_EQ(GbkToUtf8(ZodiacName(12)), "猪");
@@ -286,7 +309,8 @@ TEST(Cycle, ZodiacNames) {
     }
 }
 
-TEST(Cycle, EveryGbkTableDecodesToItsCharacters) {
+TEST(Cycle, EveryGbkTableDecodesToItsCharacters)
+{
     EXPECT_EQ(GbkToUtf8(StemNames), "甲乙丙丁戊己庚辛壬癸");
     EXPECT_EQ(GbkToUtf8(BranchNames), "子丑寅卯辰巳午未申酉戌亥");
     constexpr std::array<const char*, 13> kAnimals = {

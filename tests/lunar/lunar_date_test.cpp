@@ -11,7 +11,8 @@
 namespace lunar {
 namespace {
 
-TEST(LunarDateTest, ClearSetAssignAndEquals) {
+TEST(LunarDateTest, ClearSetAssignAndEquals)
+{
     LunarDate date;
     date.Set(2023, 2, 1, 1);
     EXPECT_EQ(date.year, 2023);
@@ -43,7 +44,8 @@ TEST(LunarDateTest, ClearSetAssignAndEquals) {
     EXPECT_TRUE(date.Equals(LunarDate{}));
 }
 
-TEST(CompareDatesTest, OrdersByYearThenMonthThenDay) {
+TEST(CompareDatesTest, OrdersByYearThenMonthThenDay)
+{
     struct Row {
         Ymd first;
         Ymd second;
@@ -62,15 +64,15 @@ TEST(CompareDatesTest, OrdersByYearThenMonthThenDay) {
         {{65535, 1, 1}, {1, 12, 31}, 1},    // unsigned: no wrap to negative years
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::PrintToString(row.first) + " vs " +
-                     ::testing::PrintToString(row.second));
+        SCOPED_TRACE(::testing::PrintToString(row.first) + " vs " + ::testing::PrintToString(row.second));
         EXPECT_EQ(CompareDates(row.first.year, row.first.month, row.first.day, row.second.year,
                                row.second.month, row.second.day),
                   row.expected);
     }
 }
 
-TEST(DaysBetweenTest, CountsDaysFromTheSecondDateToTheFirst) {
+TEST(DaysBetweenTest, CountsDaysFromTheSecondDateToTheFirst)
+{
     struct Row {
         Ymd first;
         Ymd second;
@@ -78,27 +80,27 @@ TEST(DaysBetweenTest, CountsDaysFromTheSecondDateToTheFirst) {
     };
     // first           second          days
     const Row rows[] = {
-        {{1901, 2, 19}, {1901, 1, 1}, 49},       // lunar 1901-01-01, the origin of the tables
+        {{1901, 2, 19}, {1901, 1, 1}, 49},  // lunar 1901-01-01, the origin of the tables
         {{1901, 1, 1}, {1901, 2, 19}, -49},
-        {{2050, 1, 22}, {1901, 2, 19}, 54394},   // lunar 2049-12-29 is the 54,395th day
-        {{2024, 3, 1}, {2024, 2, 28}, 2},        // leap year
+        {{2050, 1, 22}, {1901, 2, 19}, 54394},  // lunar 2049-12-29 is the 54,395th day
+        {{2024, 3, 1}, {2024, 2, 28}, 2},       // leap year
         {{2023, 3, 1}, {2023, 2, 28}, 1},
-        {{2000, 3, 1}, {2000, 2, 28}, 2},        // divisible by 400: leap
-        {{1900, 3, 1}, {1900, 2, 28}, 1},        // divisible by 100 only: common
-        {{2001, 2, 30}, {2001, 3, 2}, 0},        // the day counts on past the month's end
+        {{2000, 3, 1}, {2000, 2, 28}, 2},  // divisible by 400: leap
+        {{1900, 3, 1}, {1900, 2, 28}, 1},  // divisible by 100 only: common
+        {{2001, 2, 30}, {2001, 3, 2}, 0},  // the day counts on past the month's end
         {{2024, 1, 1}, {2023, 1, 1}, 365},
         {{2025, 1, 1}, {2024, 1, 1}, 366},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(::testing::PrintToString(row.first) + " - " +
-                     ::testing::PrintToString(row.second));
+        SCOPED_TRACE(::testing::PrintToString(row.first) + " - " + ::testing::PrintToString(row.second));
         EXPECT_EQ(DaysBetween(row.first.year, row.first.month, row.first.day, row.second.year,
                               row.second.month, row.second.day),
                   row.expected);
     }
 }
 
-TEST(GregorianMonthLengthTest, KnowsEveryMonthAndRefusesOthers) {
+TEST(GregorianMonthLengthTest, KnowsEveryMonthAndRefusesOthers)
+{
     const std::uint16_t common[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
     for (std::uint16_t month = 1; month <= 12; ++month) {
         SCOPED_TRACE(month);
@@ -112,15 +114,15 @@ TEST(GregorianMonthLengthTest, KnowsEveryMonthAndRefusesOthers) {
     EXPECT_EQ(GregorianMonthLength(2024, 13), 0);
 }
 
-TEST(WeekdayOfTest, GivesIsoWeekdays) {
+TEST(WeekdayOfTest, GivesIsoWeekdays)
+{
     struct Row {
         Ymd date;
         std::uint16_t expected;  // 1 Monday .. 7 Sunday
     };
     const Row rows[] = {
-        {{2024, 1, 1}, 1},  {{2000, 2, 29}, 2}, {{2021, 12, 26}, 7}, {{1901, 1, 1}, 2},
-        {{1901, 2, 19}, 2}, {{2048, 12, 31}, 4}, {{1, 1, 1}, 1},     {{2024, 3, 1}, 5},
-        {{1900, 3, 1}, 4},
+        {{2024, 1, 1}, 1},   {{2000, 2, 29}, 2}, {{2021, 12, 26}, 7}, {{1901, 1, 1}, 2}, {{1901, 2, 19}, 2},
+        {{2048, 12, 31}, 4}, {{1, 1, 1}, 1},     {{2024, 3, 1}, 5},   {{1900, 3, 1}, 4},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.date));
@@ -128,7 +130,8 @@ TEST(WeekdayOfTest, GivesIsoWeekdays) {
     }
 }
 
-TEST(StepDaysTest, CrossesMonthAndYearEnds) {
+TEST(StepDaysTest, CrossesMonthAndYearEnds)
+{
     struct Row {
         Ymd start;
         std::int32_t n;
@@ -136,16 +139,12 @@ TEST(StepDaysTest, CrossesMonthAndYearEnds) {
     };
     // start           n     result
     const Row rows[] = {
-        {{2024, 2, 28}, 2, {2024, 3, 1}},
-        {{2023, 2, 28}, 1, {2023, 3, 1}},
-        {{2024, 1, 1}, -1, {2023, 12, 31}},
-        {{2024, 3, 1}, -1, {2024, 2, 29}},
-        {{2023, 12, 31}, 1, {2024, 1, 1}},
-        {{2024, 5, 17}, 0, {2024, 5, 17}},
-        {{2001, 2, 30}, 0, {2001, 2, 30}},   // n = 0 does not even tidy an overlong day
-        {{2001, 2, 30}, 1, {2001, 3, 1}},    // forward from past the end: the next month
-        {{1901, 1, 1}, 54443, {2050, 1, 22}},
-        {{2050, 1, 22}, -54443, {1901, 1, 1}},
+        {{2024, 2, 28}, 2, {2024, 3, 1}},     {{2023, 2, 28}, 1, {2023, 3, 1}},
+        {{2024, 1, 1}, -1, {2023, 12, 31}},   {{2024, 3, 1}, -1, {2024, 2, 29}},
+        {{2023, 12, 31}, 1, {2024, 1, 1}},    {{2024, 5, 17}, 0, {2024, 5, 17}},
+        {{2001, 2, 30}, 0, {2001, 2, 30}},  // n = 0 does not even tidy an overlong day
+        {{2001, 2, 30}, 1, {2001, 3, 1}},   // forward from past the end: the next month
+        {{1901, 1, 1}, 54443, {2050, 1, 22}}, {{2050, 1, 22}, -54443, {1901, 1, 1}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(::testing::PrintToString(row.start) + " + " + std::to_string(row.n));
@@ -155,20 +154,22 @@ TEST(StepDaysTest, CrossesMonthAndYearEnds) {
     }
 }
 
-TEST(StepOneDayTest, StepsBackFromDayZeroToThePreviousMonthEnd) {
+TEST(StepOneDayTest, StepsBackFromDayZeroToThePreviousMonthEnd)
+{
     Ymd date{2024, 3, 0};
     StepOneDay(date.year, date.month, date.day, StepDirection::Back);
     EXPECT_EQ(date, (Ymd{2024, 2, 29}));
 }
 
-TEST(LunarTablesTest, LeapMonths) {
+TEST(LunarTablesTest, LeapMonths)
+{
     struct Row {
         std::uint16_t year;
         std::int16_t leapMonth;
     };
     const Row rows[] = {
-        {1901, 0}, {1902, 0}, {1903, 5}, {1904, 0}, {1906, 4},  {2020, 4}, {2023, 2},
-        {2033, 11}, {2047, 5}, {2049, 0}, {1900, -1}, {2050, -1}, {0, -1}, {65535, -1},
+        {1901, 0},  {1902, 0}, {1903, 5}, {1904, 0},  {1906, 4},  {2020, 4}, {2023, 2},
+        {2033, 11}, {2047, 5}, {2049, 0}, {1900, -1}, {2050, -1}, {0, -1},   {65535, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.year);
@@ -176,7 +177,8 @@ TEST(LunarTablesTest, LeapMonths) {
     }
 }
 
-TEST(LunarTablesTest, YearLengths) {
+TEST(LunarTablesTest, YearLengths)
+{
     struct Row {
         std::uint16_t year;
         std::uint16_t days;
@@ -193,7 +195,8 @@ TEST(LunarTablesTest, YearLengths) {
 
 // The year length is defined as the sum of both halves of every month's length; this checks it
 // against that definition for every year, and the span's total of 54,395 days.
-TEST(LunarTablesTest, YearLengthIsTheSumOfItsMonthsOverTheWholeSpan) {
+TEST(LunarTablesTest, YearLengthIsTheSumOfItsMonthsOverTheWholeSpan)
+{
     std::int32_t total = 0;
     for (std::uint16_t year = 1901; year <= 2049; ++year) {
         SCOPED_TRACE(year);
@@ -220,7 +223,8 @@ TEST(LunarTablesTest, YearLengthIsTheSumOfItsMonthsOverTheWholeSpan) {
     EXPECT_EQ(total, 54395);
 }
 
-TEST(LunarTablesTest, MonthLengthsOutsideTheTablesAreZero) {
+TEST(LunarTablesTest, MonthLengthsOutsideTheTablesAreZero)
+{
     EXPECT_EQ(LunarMonthLength(1900, 1), 0u);
     EXPECT_EQ(LunarMonthLength(2050, 1), 0u);
     EXPECT_EQ(LunarMonthLength(2024, 0), 0u);
@@ -245,25 +249,78 @@ struct TellingYear {
     std::vector<MonthRun> months;
 };
 
-const std::vector<TellingYear>& TellingYears() {
+const std::vector<TellingYear>& TellingYears()
+{
     static const std::vector<TellingYear> years = {
-        {2020, {2020, 1, 25}, 4,
-         {{1, 0, 29}, {2, 0, 30}, {3, 0, 30}, {4, 0, 30}, {4, 1, 29}, {5, 0, 30}, {6, 0, 29},
-          {7, 0, 29}, {8, 0, 30}, {9, 0, 29}, {10, 0, 30}, {11, 0, 29}, {12, 0, 30}}},
-        {2023, {2023, 1, 22}, 2,
-         {{1, 0, 29}, {2, 0, 30}, {2, 1, 29}, {3, 0, 29}, {4, 0, 30}, {5, 0, 30}, {6, 0, 29},
-          {7, 0, 30}, {8, 0, 30}, {9, 0, 29}, {10, 0, 30}, {11, 0, 29}, {12, 0, 30}}},
-        {2024, {2024, 2, 10}, 0,
-         {{1, 0, 29}, {2, 0, 30}, {3, 0, 29}, {4, 0, 29}, {5, 0, 30}, {6, 0, 29}, {7, 0, 30},
-          {8, 0, 30}, {9, 0, 29}, {10, 0, 30}, {11, 0, 30}, {12, 0, 29}}},
-        {2033, {2033, 1, 31}, 11,
-         {{1, 0, 29}, {2, 0, 30}, {3, 0, 29}, {4, 0, 29}, {5, 0, 30}, {6, 0, 29}, {7, 0, 30},
-          {8, 0, 29}, {9, 0, 30}, {10, 0, 30}, {11, 0, 30}, {11, 1, 29}, {12, 0, 30}}},
+        {2020,
+         {2020, 1, 25},
+         4,
+         {{1, 0, 29},
+          {2, 0, 30},
+          {3, 0, 30},
+          {4, 0, 30},
+          {4, 1, 29},
+          {5, 0, 30},
+          {6, 0, 29},
+          {7, 0, 29},
+          {8, 0, 30},
+          {9, 0, 29},
+          {10, 0, 30},
+          {11, 0, 29},
+          {12, 0, 30}}},
+        {2023,
+         {2023, 1, 22},
+         2,
+         {{1, 0, 29},
+          {2, 0, 30},
+          {2, 1, 29},
+          {3, 0, 29},
+          {4, 0, 30},
+          {5, 0, 30},
+          {6, 0, 29},
+          {7, 0, 30},
+          {8, 0, 30},
+          {9, 0, 29},
+          {10, 0, 30},
+          {11, 0, 29},
+          {12, 0, 30}}},
+        {2024,
+         {2024, 2, 10},
+         0,
+         {{1, 0, 29},
+          {2, 0, 30},
+          {3, 0, 29},
+          {4, 0, 29},
+          {5, 0, 30},
+          {6, 0, 29},
+          {7, 0, 30},
+          {8, 0, 30},
+          {9, 0, 29},
+          {10, 0, 30},
+          {11, 0, 30},
+          {12, 0, 29}}},
+        {2033,
+         {2033, 1, 31},
+         11,
+         {{1, 0, 29},
+          {2, 0, 30},
+          {3, 0, 29},
+          {4, 0, 29},
+          {5, 0, 30},
+          {6, 0, 29},
+          {7, 0, 30},
+          {8, 0, 29},
+          {9, 0, 30},
+          {10, 0, 30},
+          {11, 0, 30},
+          {11, 1, 29},
+          {12, 0, 30}}},
     };
     return years;
 }
 
-TEST(LunarTablesTest, TellingRowsMonthByMonth) {
+TEST(LunarTablesTest, TellingRowsMonthByMonth)
+{
     for (const TellingYear& row : TellingYears()) {
         SCOPED_TRACE(row.year);
         EXPECT_EQ(LeapMonthOf(row.year), row.leapMonth);
@@ -279,7 +336,8 @@ TEST(LunarTablesTest, TellingRowsMonthByMonth) {
 
 // The same rows as the conversion sees them: day by day from New Year's Day, every Gregorian day
 // lands in the expected month, and each month runs its expected number of days.
-TEST(LunarTablesTest, TellingRowsAsConvertedDayByDay) {
+TEST(LunarTablesTest, TellingRowsAsConvertedDayByDay)
+{
     for (const TellingYear& row : TellingYears()) {
         SCOPED_TRACE(row.year);
         Ymd date = row.newYear;
@@ -290,8 +348,7 @@ TEST(LunarTablesTest, TellingRowsAsConvertedDayByDay) {
                 std::uint16_t month = 0;
                 std::uint16_t lunarDay = 0;
                 std::uint8_t leap = 9;
-                ASSERT_TRUE(GregorianToLunar(date.year, date.month, date.day, year, month,
-                                             lunarDay, leap));
+                ASSERT_TRUE(GregorianToLunar(date.year, date.month, date.day, year, month, lunarDay, leap));
                 EXPECT_EQ(year, row.year);
                 EXPECT_EQ(month, run.month);
                 EXPECT_EQ(leap, run.leap);

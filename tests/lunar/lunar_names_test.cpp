@@ -11,19 +11,22 @@
 namespace lunar {
 namespace {
 
-std::string MonthName(std::uint16_t month, std::uint8_t leap) {
+std::string MonthName(std::uint16_t month, std::uint8_t leap)
+{
     char buffer[kLunarNameBufferSize];
     LunarMonthName(month, leap, buffer);
     return platform::GbkToUtf8(buffer);
 }
 
-std::string DayName(std::uint16_t day) {
+std::string DayName(std::uint16_t day)
+{
     char buffer[kLunarNameBufferSize];
     LunarDayName(day, buffer);
     return platform::GbkToUtf8(buffer);
 }
 
-TEST(LunarMonthName, NamesEveryMonthWithAndWithoutLeap) {
+TEST(LunarMonthName, NamesEveryMonthWithAndWithoutLeap)
+{
     constexpr std::array<const char*, 12> kNames = {
         "正月", "二月", "三月", "四月", "五月", "六月", "七月", "八月", "九月", "十月", "冬月", "腊月",
     };
@@ -39,7 +42,8 @@ TEST(LunarMonthName, NamesEveryMonthWithAndWithoutLeap) {
     EXPECT_EQ(MonthName(0, 1), "");
 }
 
-TEST(LunarMonthName, OverwritesFromTheStartAndTouchesNothingElse) {
+TEST(LunarMonthName, OverwritesFromTheStartAndTouchesNothingElse)
+{
     char buffer[10];
     std::memset(buffer, 'X', sizeof buffer);
     LunarMonthName(2, 1, buffer);
@@ -53,7 +57,8 @@ TEST(LunarMonthName, OverwritesFromTheStartAndTouchesNothingElse) {
     EXPECT_EQ(std::memcmp(buffer + 4, "\0\xc2\0X", 4), 0);
 }
 
-TEST(LunarDayName, NamesAllThirtyDays) {
+TEST(LunarDayName, NamesAllThirtyDays)
+{
     constexpr std::array<const char*, 30> kNames = {
         "初一", "初二", "初三", "初四", "初五", "初六", "初七", "初八", "初九", "初十",
         "十一", "十二", "十三", "十四", "十五", "十六", "十七", "十八", "十九", "二十",
@@ -65,7 +70,8 @@ TEST(LunarDayName, NamesAllThirtyDays) {
     }
 }
 
-TEST(LunarDayName, DaysOutsideTheMonthWriteTheEmptyText) {
+TEST(LunarDayName, DaysOutsideTheMonthWriteTheEmptyText)
+{
     for (const std::uint16_t day : std::array<std::uint16_t, 4>{0, 31, 40, 65535}) {
         SCOPED_TRACE(day);
         char buffer[4] = {'A', 'B', 'C', 'D'};

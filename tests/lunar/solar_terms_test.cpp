@@ -33,15 +33,18 @@ constexpr std::array<NamedMoment, 24> k2021 = {{
     {"小雪", {11, 22, 10, 33, 27}}, {"大雪", {12, 7, 5, 56, 47}},   {"冬至", {12, 21, 23, 59, 1}},
 }};
 
-const SolarTermEntry& EntryOf(int year, int term) {
+const SolarTermEntry& EntryOf(int year, int term)
+{
     return SolarTermTable[static_cast<std::size_t>(year - 1880) * 24 + static_cast<std::size_t>(term - 1)];
 }
 
-const NamedMoment& Named2021(int term) {
+const NamedMoment& Named2021(int term)
+{
     return k2021[static_cast<std::size_t>(term - 1)];
 }
 
-void ExpectEntry(const SolarTermEntry& entry, TermMoment expected) {
+void ExpectEntry(const SolarTermEntry& entry, TermMoment expected)
+{
     EXPECT_EQ(entry.month, expected.month);
     EXPECT_EQ(entry.day, expected.day);
     EXPECT_EQ(entry.hour, expected.hour);
@@ -49,7 +52,8 @@ void ExpectEntry(const SolarTermEntry& entry, TermMoment expected) {
     EXPECT_EQ(entry.second, expected.second);
 }
 
-TEST(SolarTermTable, HoldsTheReferenceMoments) {
+TEST(SolarTermTable, HoldsTheReferenceMoments)
+{
     for (int term = 1; term <= 24; ++term) {
         SCOPED_TRACE(Named2021(term).name);
         ExpectEntry(EntryOf(2021, term), Named2021(term).moment);
@@ -59,7 +63,8 @@ TEST(SolarTermTable, HoldsTheReferenceMoments) {
     ExpectEntry(SolarTermTable.back(), {12, 22, 1, 43, 12});
 }
 
-TEST(SolarTermTable, EveryYearRunsInCalendarOrderTwoTermsAMonth) {
+TEST(SolarTermTable, EveryYearRunsInCalendarOrderTwoTermsAMonth)
+{
     platform::DATE previous = 0.0;
     for (int year = 1880; year <= 2079; ++year) {
         SCOPED_TRACE(year);
@@ -84,15 +89,26 @@ TEST(SolarTermTable, EveryYearRunsInCalendarOrderTwoTermsAMonth) {
     }
 }
 
-TEST(SolarTermOf, FindsTheTermOfADate) {
+TEST(SolarTermOf, FindsTheTermOfADate)
+{
     struct Row {
         std::uint16_t year, month, day, term;
     };
     constexpr std::array<Row, 14> kRows = {{
-        {2021, 2, 3, 3},   {2021, 2, 4, 0},    {2021, 12, 21, 24}, {2024, 2, 4, 3},
-        {1880, 1, 6, 1},   {2079, 12, 22, 24}, {1879, 12, 22, 0},  {2080, 1, 6, 0},
-        {2021, 1, 5, 1},   {2021, 0, 5, 0},    {2021, 13, 1, 0},   {2021, 2, 0, 0},
-        {2021, 1, 1, 0},   {2021, 12, 31, 0},
+        {2021, 2, 3, 3},
+        {2021, 2, 4, 0},
+        {2021, 12, 21, 24},
+        {2024, 2, 4, 3},
+        {1880, 1, 6, 1},
+        {2079, 12, 22, 24},
+        {1879, 12, 22, 0},
+        {2080, 1, 6, 0},
+        {2021, 1, 5, 1},
+        {2021, 0, 5, 0},
+        {2021, 13, 1, 0},
+        {2021, 2, 0, 0},
+        {2021, 1, 1, 0},
+        {2021, 12, 31, 0},
     }};
     for (const Row& row : kRows) {
         SCOPED_TRACE(testing::Message() << row.year << "-" << row.month << "-" << row.day);
@@ -100,7 +116,8 @@ TEST(SolarTermOf, FindsTheTermOfADate) {
     }
 }
 
-TEST(SolarTermOf, AgreesWithTheTableOnEveryDayOfTheSpan) {
+TEST(SolarTermOf, AgreesWithTheTableOnEveryDayOfTheSpan)
+{
     // Every term is found on its own date and on no other day.
     int termDays = 0;
     std::uint16_t year = 1880, month = 1, day = 1;
@@ -117,7 +134,8 @@ TEST(SolarTermOf, AgreesWithTheTableOnEveryDayOfTheSpan) {
     EXPECT_EQ(termDays, 200 * 24);
 }
 
-TEST(SolarTermTime, GivesTheStoredMoment) {
+TEST(SolarTermTime, GivesTheStoredMoment)
+{
     struct Row {
         std::uint16_t year, term;
         platform::DateTimeParts expected;
@@ -139,7 +157,8 @@ TEST(SolarTermTime, GivesTheStoredMoment) {
     EXPECT_EQ(SolarTermTime(2080, 1), -657434.0);
 }
 
-TEST(SolarTermName, WritesTheNameAndTouchesNothingElse) {
+TEST(SolarTermName, WritesTheNameAndTouchesNothingElse)
+{
     for (int term = 1; term <= 24; ++term) {
         SCOPED_TRACE(term);
         char buffer[8];
@@ -158,7 +177,8 @@ TEST(SolarTermName, WritesTheNameAndTouchesNothingElse) {
     }
 }
 
-TEST(SolarTermNames, EveryEntryDecodesToItsName) {
+TEST(SolarTermNames, EveryEntryDecodesToItsName)
+{
     for (std::size_t n = 0; n < SolarTermNames.size(); ++n) {
         SCOPED_TRACE(n + 1);
         EXPECT_EQ(SolarTermNames[n].size(), 4u);

@@ -15,11 +15,13 @@ struct Ymd {
     std::uint16_t day;
 };
 
-inline bool operator==(Ymd a, Ymd b) {
+inline bool operator==(Ymd a, Ymd b)
+{
     return a.year == b.year && a.month == b.month && a.day == b.day;
 }
 
-inline void PrintTo(Ymd d, std::ostream* os) {
+inline void PrintTo(Ymd d, std::ostream* os)
+{
     *os << d.year << '-' << d.month << '-' << d.day;
 }
 
@@ -31,11 +33,13 @@ struct Lunar {
     std::uint8_t leap;
 };
 
-inline bool operator==(Lunar a, Lunar b) {
+inline bool operator==(Lunar a, Lunar b)
+{
     return a.year == b.year && a.month == b.month && a.day == b.day && a.leap == b.leap;
 }
 
-inline void PrintTo(Lunar d, std::ostream* os) {
+inline void PrintTo(Lunar d, std::ostream* os)
+{
     *os << "lunar " << d.year << '-' << d.month << '-' << d.day << (d.leap ? " (leap)" : "");
     if (d.leap > 1) {
         *os << " leap=" << int{d.leap};

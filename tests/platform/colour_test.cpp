@@ -5,7 +5,8 @@
 namespace platform {
 namespace {
 
-TEST(Colour, ChannelsSitInTheirBytes) {
+TEST(Colour, ChannelsSitInTheirBytes)
+{
     constexpr Colour colour = MakeColour(0x12, 0x34, 0x56);
     static_assert(colour == 0x00563412);
     EXPECT_EQ(RedOf(colour), 0x12);

@@ -18,13 +18,14 @@ struct TextRow {
 constexpr std::array<TextRow, 6> kRoundTrips = {{
     {"", ""},
     {"2024-2-10", "2024-2-10"},
-    {"\xd5\xfd\xd4\xc2", "正月"},                      // 正月
-    {"\xc8\xf2\xb6\xfe\xd4\xc2", "闰二月"},             // 闰二月
+    {"\xd5\xfd\xd4\xc2", "正月"},                          // 正月
+    {"\xc8\xf2\xb6\xfe\xd4\xc2", "闰二月"},                // 闰二月
     {"\xbc\xd7\xb3\xbd\xc4\xea(\xc1\xfa)", "甲辰年(龙)"},  // 甲辰年(龙)
     {"\x80", "€"},
 }};
 
-TEST(GbkText, ConvertsBothWays) {
+TEST(GbkText, ConvertsBothWays)
+{
     for (const TextRow& row : kRoundTrips) {
         SCOPED_TRACE(row.utf8);
         EXPECT_EQ(GbkToUtf8(row.gbk), row.utf8);
@@ -32,12 +33,13 @@ TEST(GbkText, ConvertsBothWays) {
     }
 }
 
-TEST(GbkText, InvalidGbkBecomesReplacementCharacters) {
+TEST(GbkText, InvalidGbkBecomesReplacementCharacters)
+{
     constexpr std::array<TextRow, 5> kRows = {{
-        {"\xff", "\xEF\xBF\xBD"},                               // not a lead byte
-        {"a\xd5", "a\xEF\xBF\xBD"},                             // cut off at the end
-        {"\xd5\x20z", "\xEF\xBF\xBD z"},                        // lead byte with a bad trail byte
-        {"\xff\xff\xd5\xfd", "\xEF\xBF\xBD\xEF\xBF\xBD正"},     // carries on after the fault
+        {"\xff", "\xEF\xBF\xBD"},                                    // not a lead byte
+        {"a\xd5", "a\xEF\xBF\xBD"},                                  // cut off at the end
+        {"\xd5\x20z", "\xEF\xBF\xBD z"},                             // lead byte with a bad trail byte
+        {"\xff\xff\xd5\xfd", "\xEF\xBF\xBD\xEF\xBF\xBD正"},          // carries on after the fault
         {std::string_view("a\0b", 3), std::string_view("a\0b", 3)},  // embedded NUL kept
     }};
     for (const TextRow& row : kRows) {
@@ -46,12 +48,15 @@ TEST(GbkText, InvalidGbkBecomesReplacementCharacters) {
     }
 }
 
-TEST(GbkText, CharactersGbkLacksBecomeQuestionMarks) {
+TEST(GbkText, CharactersGbkLacksBecomeQuestionMarks)
+{
     constexpr std::array<TextRow, 4> kRows = {{
-        {"a?b", "a😀b"},                      // outside the BMP
-        {"?\xd5\xfd", "\xE0\xA4\x85正"},      // Devanagari letter A
-        {"??x", "\xff\xfe" "x"},              // bytes that are not UTF-8
-        {"x?", "x\xE6\xAD"},                  // cut-off sequence at the end
+        {"a?b", "a😀b"},                   // outside the BMP
+        {"?\xd5\xfd", "\xE0\xA4\x85正"},  // Devanagari letter A
+        {"??x",
+         "\xff\xfe"
+         "x"},                // bytes that are not UTF-8
+        {"x?", "x\xE6\xAD"},  // cut-off sequence at the end
     }};
     for (const TextRow& row : kRows) {
         SCOPED_TRACE(row.gbk);
@@ -59,7 +64,8 @@ TEST(GbkText, CharactersGbkLacksBecomeQuestionMarks) {
     }
 }
 
-TEST(GbkText, LongTextsConvertWhole) {
+TEST(GbkText, LongTextsConvertWhole)
+{
     // Longer than the converter's working buffer, so it has to run in pieces.
     std::string gbk;
     std::string utf8;

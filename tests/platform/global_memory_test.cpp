@@ -8,7 +8,8 @@
 namespace platform {
 namespace {
 
-TEST(GlobalMemory, BlockKeepsItsBytesAndSizeAcrossLocks) {
+TEST(GlobalMemory, BlockKeepsItsBytesAndSizeAcrossLocks)
+{
     GlobalMemoryHandle block = AllocGlobalMemory(16);
     ASSERT_NE(block, nullptr);
     EXPECT_EQ(GlobalMemorySize(block), 16u);
@@ -26,7 +27,8 @@ TEST(GlobalMemory, BlockKeepsItsBytesAndSizeAcrossLocks) {
     FreeGlobalMemory(block);
 }
 
-TEST(GlobalMemory, LocksNest) {
+TEST(GlobalMemory, LocksNest)
+{
     GlobalMemoryHandle block = AllocGlobalMemory(4);
     ASSERT_NE(block, nullptr);
     EXPECT_FALSE(UnlockGlobalMemory(block));  // not locked
@@ -37,7 +39,8 @@ TEST(GlobalMemory, LocksNest) {
     FreeGlobalMemory(block);
 }
 
-TEST(GlobalMemory, EmptyBlocksAndNullHandles) {
+TEST(GlobalMemory, EmptyBlocksAndNullHandles)
+{
     GlobalMemoryHandle empty = AllocGlobalMemory(0);
     ASSERT_NE(empty, nullptr);
     EXPECT_EQ(GlobalMemorySize(empty), 0u);

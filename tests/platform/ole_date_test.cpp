@@ -30,11 +30,12 @@ constexpr std::array<DateRow, 12> kDateRows = {{
     {{9999, 12, 31, 23, 59, 59}, kMaxDate},
 }};
 
-TEST(OleDate, MakeAndSplitAgreeWithKnownValues) {
+TEST(OleDate, MakeAndSplitAgreeWithKnownValues)
+{
     for (const DateRow& row : kDateRows) {
         const DateTimeParts& p = row.parts;
-        SCOPED_TRACE(testing::Message() << p.year << "-" << p.month << "-" << p.day << " "
-                                        << p.hour << ":" << p.minute << ":" << p.second);
+        SCOPED_TRACE(testing::Message() << p.year << "-" << p.month << "-" << p.day << " " << p.hour << ":"
+                                        << p.minute << ":" << p.second);
         const std::optional<DATE> made = MakeDate(p.year, p.month, p.day, p.hour, p.minute, p.second);
         ASSERT_TRUE(made.has_value());
         EXPECT_DOUBLE_EQ(*made, row.value);
@@ -44,7 +45,8 @@ TEST(OleDate, MakeAndSplitAgreeWithKnownValues) {
     }
 }
 
-TEST(OleDate, RefusesInvalidParts) {
+TEST(OleDate, RefusesInvalidParts)
+{
     constexpr std::array<DateTimeParts, 12> kInvalid = {{
         {99, 12, 31, 0, 0, 0},
         {10000, 1, 1, 0, 0, 0},
@@ -60,14 +62,15 @@ TEST(OleDate, RefusesInvalidParts) {
         {2024, 1, 1, -1, 0, 0},
     }};
     for (const DateTimeParts& p : kInvalid) {
-        SCOPED_TRACE(testing::Message() << p.year << "-" << p.month << "-" << p.day << " "
-                                        << p.hour << ":" << p.minute << ":" << p.second);
+        SCOPED_TRACE(testing::Message() << p.year << "-" << p.month << "-" << p.day << " " << p.hour << ":"
+                                        << p.minute << ":" << p.second);
         EXPECT_FALSE(MakeDate(p.year, p.month, p.day, p.hour, p.minute, p.second).has_value());
     }
     EXPECT_TRUE(MakeDate(2000, 2, 29).has_value());
 }
 
-TEST(OleDate, SplitRoundsToTheNearestSecond) {
+TEST(OleDate, SplitRoundsToTheNearestSecond)
+{
     const DATE noon = 45326.5;
     const double halfSecond = 0.5 / 86400.0;
     EXPECT_EQ(SplitDate(noon + 0.4 / 86400.0), (DateTimeParts{2024, 2, 4, 12, 0, 0}));
@@ -77,7 +80,8 @@ TEST(OleDate, SplitRoundsToTheNearestSecond) {
     EXPECT_EQ(SplitDate(-2.0 - (1.0 - halfSecond / 2)), (DateTimeParts{1899, 12, 29, 0, 0, 0}));
 }
 
-TEST(OleDate, SplitRefusesValuesOutsideTheSpan) {
+TEST(OleDate, SplitRefusesValuesOutsideTheSpan)
+{
     EXPECT_FALSE(SplitDate(-657435.0).has_value());  // 0099-12-31
     EXPECT_TRUE(SplitDate(kMinDate).has_value());
     EXPECT_FALSE(SplitDate(kMaxDate + 1.0 / 86400.0).has_value());
@@ -85,7 +89,8 @@ TEST(OleDate, SplitRefusesValuesOutsideTheSpan) {
     EXPECT_FALSE(SundayFirstWeekdayOf(kMaxDate + 1.0).has_value());
 }
 
-TEST(OleDate, WholeDaysTruncatesTowardZero) {
+TEST(OleDate, WholeDaysTruncatesTowardZero)
+{
     EXPECT_EQ(WholeDays(*MakeDate(1901, 2, 19)), 416);
     EXPECT_EQ(WholeDays(*MakeDate(1901, 2, 19, 23, 59, 59)), 416);
     EXPECT_EQ(WholeDays(*MakeDate(1899, 12, 29, 18, 0, 0)), -1);
@@ -93,7 +98,8 @@ TEST(OleDate, WholeDaysTruncatesTowardZero) {
     EXPECT_EQ(WholeDays(std::nan("")), 0);
 }
 
-TEST(OleDate, SundayFirstWeekdayCountsFromSunday) {
+TEST(OleDate, SundayFirstWeekdayCountsFromSunday)
+{
     struct Row {
         int year, month, day, weekday;
     };
@@ -107,12 +113,12 @@ TEST(OleDate, SundayFirstWeekdayCountsFromSunday) {
     }};
     for (const Row& row : kRows) {
         SCOPED_TRACE(testing::Message() << row.year << "-" << row.month << "-" << row.day);
-        EXPECT_EQ(SundayFirstWeekdayOf(*MakeDate(row.year, row.month, row.day, 13, 0, 0)),
-                  row.weekday);
+        EXPECT_EQ(SundayFirstWeekdayOf(*MakeDate(row.year, row.month, row.day, 13, 0, 0)), row.weekday);
     }
 }
 
-TEST(OleDate, EveryDayOfTheSpanRoundTrips) {
+TEST(OleDate, EveryDayOfTheSpanRoundTrips)
+{
     // Walk every day from 0100-01-01 to 9999-12-31 by its value and check that the parts follow
     // one another and rebuild the same value.
     DateTimeParts previous{100, 1, 1, 0, 0, 0};
@@ -120,10 +126,10 @@ TEST(OleDate, EveryDayOfTheSpanRoundTrips) {
         const DATE value = static_cast<DATE>(day) + (day < 0 ? -0.5 : 0.5);
         const std::optional<DateTimeParts> parts = SplitDate(value);
         ASSERT_TRUE(parts.has_value()) << day;
-        const bool nextDay = parts->day == previous.day + 1 && parts->month == previous.month &&
-                             parts->year == previous.year;
-        const bool nextMonth = parts->day == 1 && parts->month == previous.month + 1 &&
-                               parts->year == previous.year;
+        const bool nextDay =
+            parts->day == previous.day + 1 && parts->month == previous.month && parts->year == previous.year;
+        const bool nextMonth =
+            parts->day == 1 && parts->month == previous.month + 1 && parts->year == previous.year;
         const bool nextYear = parts->day == 1 && parts->month == 1 && previous.month == 12 &&
                               previous.day == 31 && parts->year == previous.year + 1;
         ASSERT_TRUE(nextDay || nextMonth || nextYear) << day;

@@ -23,7 +23,8 @@
 namespace {
 std::atomic<std::size_t> largestAllocation{0};
 
-void* Allocate(std::size_t size) {
+void* Allocate(std::size_t size)
+{
     std::size_t seen = largestAllocation.load(std::memory_order_relaxed);
     while (size > seen && !largestAllocation.compare_exchange_weak(seen, size, std::memory_order_relaxed)) {
     }
@@ -35,27 +36,56 @@ void* Allocate(std::size_t size) {
 }  // namespace
 
 // Every form that does not take an alignment, so that each block is freed by its own allocator.
-void* operator new(std::size_t size) { return Allocate(size); }
-void* operator new[](std::size_t size) { return Allocate(size); }
-void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
+void* operator new(std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new[](std::size_t size)
+{
+    return Allocate(size);
+}
+void* operator new(std::size_t size, const std::nothrow_t&) noexcept
+{
     try {
         return Allocate(size);
     } catch (const std::bad_alloc&) {
         return nullptr;
     }
 }
-void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept { return operator new(size, tag); }
-void operator delete(void* block) noexcept { std::free(block); }
-void operator delete[](void* block) noexcept { std::free(block); }
-void operator delete(void* block, std::size_t) noexcept { std::free(block); }
-void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
-void operator delete(void* block, const std::nothrow_t&) noexcept { std::free(block); }
-void operator delete[](void* block, const std::nothrow_t&) noexcept { std::free(block); }
+void* operator new[](std::size_t size, const std::nothrow_t& tag) noexcept
+{
+    return operator new(size, tag);
+}
+void operator delete(void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, std::size_t) noexcept
+{
+    std::free(block);
+}
+void operator delete(void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
+void operator delete[](void* block, const std::nothrow_t&) noexcept
+{
+    std::free(block);
+}
 
 namespace runtime {
 namespace {
 
-std::vector<std::uint8_t> ReadFixture(const std::string& name) {
+std::vector<std::uint8_t> ReadFixture(const std::string& name)
+{
     std::ifstream in(std::string(RUNTIME_TEST_PICTURES_DIR) + "/" + name, std::ios::binary);
     EXPECT_TRUE(in) << name;
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -65,15 +95,30 @@ std::vector<std::uint8_t> ReadFixture(const std::string& name) {
 // drawn from a two-colour global table. A comment pads the file to a two-thousandth of its screen
 // area in bytes, more than LZW data filling the screen would need at its best (about 2700 pixels
 // a byte), so that the file is not refused for its size alone; unless `padded` is false.
-std::vector<std::uint8_t> TinyFramesOnAScreen(int width, int height, int frames, bool padded = true) {
-    std::vector<std::uint8_t> gif = {'G', 'I', 'F', '8', '9', 'a',
-                                     static_cast<std::uint8_t>(width), static_cast<std::uint8_t>(width >> 8),
-                                     static_cast<std::uint8_t>(height), static_cast<std::uint8_t>(height >> 8),
-                                     0x80, 0, 0,           // global table of 2 colours
-                                     0, 0, 0, 255, 255, 255};
+std::vector<std::uint8_t> TinyFramesOnAScreen(int width, int height, int frames, bool padded = true)
+{
+    std::vector<std::uint8_t> gif = {'G',
+                                     'I',
+                                     'F',
+                                     '8',
+                                     '9',
+                                     'a',
+                                     static_cast<std::uint8_t>(width),
+                                     static_cast<std::uint8_t>(width >> 8),
+                                     static_cast<std::uint8_t>(height),
+                                     static_cast<std::uint8_t>(height >> 8),
+                                     0x80,
+                                     0,
+                                     0,  // global table of 2 colours
+                                     0,
+                                     0,
+                                     0,
+                                     255,
+                                     255,
+                                     255};
     // Image descriptor (1 x 1 at 0, 0), LZW minimum code size 2, one data block, terminator.
-    constexpr std::array<std::uint8_t, 15> kFrame = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0,
-                                                     0x00, 0x02, 0x02, 0x44, 0x01, 0x00};
+    constexpr std::array<std::uint8_t, 15> kFrame = {0x2C, 0,    0,    0,    0,    1,    0,   1,
+                                                     0,    0x00, 0x02, 0x02, 0x44, 0x01, 0x00};
     for (int i = 0; i < frames; ++i) {
         for (const std::uint8_t byte : kFrame) {
             gif.push_back(byte);
@@ -92,7 +137,8 @@ std::vector<std::uint8_t> TinyFramesOnAScreen(int width, int height, int frames,
 }
 
 // CRC-32 of PNG chunks (the polynomial of zlib), bit by bit.
-std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
+std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size)
+{
     std::uint32_t crc = 0xFFFFFFFFu;
     for (std::size_t i = 0; i < size; ++i) {
         crc ^= bytes[i];
@@ -105,13 +151,13 @@ std::uint32_t Crc32(const std::uint8_t* bytes, std::size_t size) {
 
 // A 1 x 1 RGBA PNG whose header claims width x height, with a correct header checksum, so that
 // only the missing pixel data can give the lie away.
-std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height) {
+std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height)
+{
     std::vector<std::uint8_t> png = {
-        0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A,
-        0, 0, 0, 13, 'I', 'H', 'D', 'R', 0, 0, 0, 1, 0, 0, 0, 1, 8, 6, 0, 0, 0, 0, 0, 0, 0,
-        0, 0, 0, 10, 'I', 'D', 'A', 'T', 0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00,
-        0x01, 0x0D, 0x0A, 0x2D, 0xB4,
-        0, 0, 0, 0, 'I', 'E', 'N', 'D', 0xAE, 0x42, 0x60, 0x82};
+        0x89, 'P',  'N',  'G',  0x0D, 0x0A, 0x1A, 0x0A, 0,    0,    0,    13,   'I',  'H',  'D',  'R',  0,
+        0,    0,    1,    0,    0,    0,    1,    8,    6,    0,    0,    0,    0,    0,    0,    0,    0,
+        0,    0,    10,   'I',  'D',  'A',  'T',  0x78, 0x9C, 0x63, 0x00, 0x01, 0x00, 0x00, 0x05, 0x00, 0x01,
+        0x0D, 0x0A, 0x2D, 0xB4, 0,    0,    0,    0,    'I',  'E',  'N',  'D',  0xAE, 0x42, 0x60, 0x82};
     const auto put = [&png](std::size_t at, std::uint32_t value) {
         for (std::size_t i = 0; i < 4; ++i) {
             png[at + i] = static_cast<std::uint8_t>(value >> (24 - 8 * i));
@@ -123,7 +169,8 @@ std::vector<std::uint8_t> PngClaiming(std::uint32_t width, std::uint32_t height)
     return png;
 }
 
-TEST(BadPicture, APngHeaderClaimingMoreThanItsDataIsRefused) {
+TEST(BadPicture, APngHeaderClaimingMoreThanItsDataIsRefused)
+{
     ASSERT_FALSE(DecodePicture(PngClaiming(1, 1)).IsEmpty());  // the honest original decodes
     struct Case {
         const char* name;
@@ -143,7 +190,8 @@ TEST(BadPicture, APngHeaderClaimingMoreThanItsDataIsRefused) {
     }
 }
 
-TEST(BadPicture, ATinyAnimationClaimingAHugeScreenIsRefusedAsAWhole) {
+TEST(BadPicture, ATinyAnimationClaimingAHugeScreenIsRefusedAsAWhole)
+{
     struct Case {
         const char* name;
         int width, height, frames;
@@ -172,7 +220,8 @@ TEST(BadPicture, ATinyAnimationClaimingAHugeScreenIsRefusedAsAWhole) {
     }
 }
 
-TEST(BadPicture, ScaledDecodingBoundsTheComposingToo) {
+TEST(BadPicture, ScaledDecodingBoundsTheComposingToo)
+{
     // Stored at 20 x 20 the frames are small, but each one is composed on the full screen: the
     // composition limit refuses what would hold the GUI thread for minutes.
     const std::vector<std::uint8_t> many = TinyFramesOnAScreen(8192, 8192, 40);
@@ -183,7 +232,8 @@ TEST(BadPicture, ScaledDecodingBoundsTheComposingToo) {
     EXPECT_EQ(scaled.frames[0].pixels.size(), 20u * 20u * 4u);
 }
 
-TEST(BadPicture, AStillPictureAskedForAtAHugeSizeIsRefused) {
+TEST(BadPicture, AStillPictureAskedForAtAHugeSizeIsRefused)
+{
     const std::vector<std::uint8_t> gif = TinyFramesOnAScreen(4, 4, 1);
     EXPECT_FALSE(DecodePictureScaled(gif, 64, 64).IsEmpty());
     EXPECT_TRUE(DecodePictureScaled(gif, 100000, 100000).IsEmpty());
@@ -194,12 +244,11 @@ TEST(BadPicture, AStillPictureAskedForAtAHugeSizeIsRefused) {
 // refused on its header, before libjpeg buffers its coefficients; a PNG's deflate data or a GIF's
 // LZW data cannot expand to the claimed size; a JPEG's first scan needs a bit for every block;
 // an arithmetic-coded JPEG has no such bound (a 125-byte one claims 8192 square) and is refused.
-TEST(BadPicture, AFileTooSmallForItsClaimedSizeIsRefusedBeforeItsBufferExists) {
+TEST(BadPicture, AFileTooSmallForItsClaimedSizeIsRefusedBeforeItsBufferExists)
+{
     const char* const files[] = {
-        "progressive_claiming_65500_square.jpg",
-        "png_claiming_8192_square.png",
-        "gif_8000_square_twenty_tiny_frames.gif",
-        "cut_short_8192_square_with_end_marker.jpg",
+        "progressive_claiming_65500_square.jpg",  "png_claiming_8192_square.png",
+        "gif_8000_square_twenty_tiny_frames.gif", "cut_short_8192_square_with_end_marker.jpg",
         "arithmetic_coded_8192_square.jpg",
     };
     for (const char* name : files) {
@@ -214,7 +263,8 @@ TEST(BadPicture, AFileTooSmallForItsClaimedSizeIsRefusedBeforeItsBufferExists) {
     }
 }
 
-TEST(BadPicture, AGifScreenItsBytesCouldFillIsKept) {
+TEST(BadPicture, AGifScreenItsBytesCouldFillIsKept)
+{
     // One tiny frame: 38 bytes cannot paint a 1024-square screen; padded to a 2000th of its
     // area in bytes they could, and the picture is kept.
     const std::vector<std::uint8_t> bare = TinyFramesOnAScreen(1024, 1024, 1, false);

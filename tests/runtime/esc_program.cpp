@@ -5,9 +5,9 @@
 #include <cstring>
 
 #include "runtime/app/application.h"
-#include "runtime/core/lifecycle.h"
 #include "runtime/core/cleanup.h"
 #include "runtime/core/libraries.h"
+#include "runtime/core/lifecycle.h"
 #include "runtime/core/typed_value.h"
 #include "runtime/core/window_template.h"
 #include "runtime/units/window_unit.h"
@@ -23,15 +23,22 @@ const runtime::PropertyValue kWindowValues[] = {
     {runtime::PropertyIndex{22}, runtime::BoolValue(true)},
 };
 const runtime::EventBinding kBindings[] = {
-    {.unit = kWindowUnit, .event = 0, .handler = [] {
-         std::puts("window shown");
-         std::fflush(stdout);
-     }},
+    {.unit = kWindowUnit,
+     .event = 0,
+     .handler =
+         [] {
+             std::puts("window shown");
+             std::fflush(stdout);
+         }},
 };
 const runtime::WindowTemplate kTemplate = {
     .id = kWindow,
-    .window = {.id = kWindowUnit, .type = runtime::kWindowUnitType, .width = 120, .height = 90,
-               .flags = runtime::kUnitVisible, .properties = kWindowValues},
+    .window = {.id = kWindowUnit,
+               .type = runtime::kWindowUnitType,
+               .width = 120,
+               .height = 90,
+               .flags = runtime::kUnitVisible,
+               .properties = kWindowValues},
     .bindings = kBindings,
 };
 const runtime::WindowTemplate* const kWindows[] = {&kTemplate};

@@ -36,9 +36,9 @@ struct GifFrame {
     int left = 0, top = 0, width = 0, height = 0;
     std::vector<std::uint8_t> indices;  // width * height colour indices, row by row
     int delayHundredths = 0;
-    int disposal = 0;          // 0 unspecified, 1 leave, 2 background, 3 previous
-    int transparentIndex = -1; // -1: none
-    bool interlaced = false;   // indices still row by row; written in the four-pass order
+    int disposal = 0;           // 0 unspecified, 1 leave, 2 background, 3 previous
+    int transparentIndex = -1;  // -1: none
+    bool interlaced = false;    // indices still row by row; written in the four-pass order
 };
 
 struct GifAnimation {

@@ -14,16 +14,17 @@
 namespace runtime {
 namespace {
 
-using testing::GifFrame;
 using testing::GifAnimation;
+using testing::GifFrame;
 using testing::Rgba;
 
 // A pixel of a frame as (r, g, b, a).
 std::array<int, 4> PixelAt(const Picture& picture, std::size_t frame, int x, int y)
 {
     const auto& pixels = picture.frames.at(frame).pixels;
-    const std::size_t at =
-        (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) + static_cast<std::size_t>(x)) * 4;
+    const std::size_t at = (static_cast<std::size_t>(y) * static_cast<std::size_t>(picture.width) +
+                            static_cast<std::size_t>(x)) *
+                           4;
     return {pixels.at(at + 2), pixels.at(at + 1), pixels.at(at), pixels.at(at + 3)};
 }
 
@@ -62,9 +63,8 @@ TEST(PictureFormat, RecognisedFromTheFirstBytes)
 
 TEST(PictureDecode, PngGivesItsPixelsWithAlpha)
 {
-    const std::vector<Rgba> pixels = {{255, 0, 0, 255}, {0, 255, 0, 128},
-                                      {0, 0, 255, 0},   {10, 20, 30, 255},
-                                      {200, 100, 50, 255}, {1, 2, 3, 4}};
+    const std::vector<Rgba> pixels = {{255, 0, 0, 255},  {0, 255, 0, 128},    {0, 0, 255, 0},
+                                      {10, 20, 30, 255}, {200, 100, 50, 255}, {1, 2, 3, 4}};
     const Picture picture = DecodePicture(testing::MakePng(3, 2, pixels));
     ASSERT_EQ(picture.frames.size(), 1u);
     EXPECT_EQ(picture.width, 3);
@@ -92,7 +92,8 @@ TEST(PictureDecode, PngLayoutsGiveTheColoursTheyWereWrittenWith)
     std::vector<Rgba> palette;
     for (int i = 0; i < 16; ++i)
         palette.push_back({static_cast<std::uint8_t>(i * 16 + 3), static_cast<std::uint8_t>(250 - i * 13),
-                           static_cast<std::uint8_t>(i * 7), static_cast<std::uint8_t>(i % 3 == 0 ? 255 : i * 17)});
+                           static_cast<std::uint8_t>(i * 7),
+                           static_cast<std::uint8_t>(i % 3 == 0 ? 255 : i * 17)});
     struct Case {
         const char* name;
         int colourType;
@@ -122,9 +123,14 @@ TEST(PictureDecode, PngLayoutsGiveTheColoursTheyWereWrittenWith)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        testing::PngLayout layout{.width = kWidth, .height = kHeight, .colourType = c.colourType,
-                                  .bitDepth = c.bitDepth, .interlaced = c.interlaced, .samples = {},
-                                  .palette = {}, .gamma = c.gamma};
+        testing::PngLayout layout{.width = kWidth,
+                                  .height = kHeight,
+                                  .colourType = c.colourType,
+                                  .bitDepth = c.bitDepth,
+                                  .interlaced = c.interlaced,
+                                  .samples = {},
+                                  .palette = {},
+                                  .gamma = c.gamma};
         const bool isPalette = c.colourType == PNG_COLOR_TYPE_PALETTE;
         const int channels = isPalette ? 1 : ChannelsOf(c.colourType);
         if (isPalette)
@@ -142,7 +148,9 @@ TEST(PictureDecode, PngLayoutsGiveTheColoursTheyWereWrittenWith)
                     channel[static_cast<std::size_t>(k)] = c.bitDepth == 16 ? v / 257 : v;
                 }
                 switch (c.colourType) {
-                case PNG_COLOR_TYPE_GRAY: expected.push_back({channel[0], channel[0], channel[0], 255}); break;
+                case PNG_COLOR_TYPE_GRAY:
+                    expected.push_back({channel[0], channel[0], channel[0], 255});
+                    break;
                 case PNG_COLOR_TYPE_GRAY_ALPHA:
                     expected.push_back({channel[0], channel[0], channel[0], channel[1]});
                     break;
@@ -191,16 +199,26 @@ const std::vector<Rgba> kPalette = {
 //  D (3,2) 1x1 green.
 GifAnimation CompositionGif()
 {
-    GifAnimation animation{.width = 4, .height = 3, .palette = kPalette, .looping = true, .loopCount = 5, .frames = {}};
+    GifAnimation animation{
+        .width = 4, .height = 3, .palette = kPalette, .looping = true, .loopCount = 5, .frames = {}};
     animation.frames = {
-        {.left = 0, .top = 0, .width = 4, .height = 3, .indices = std::vector<std::uint8_t>(12, 1),
-         .delayHundredths = 3, .disposal = 1},
-        {.left = 1, .top = 1, .width = 2, .height = 2, .indices = {2, 0, 0, 3}, .delayHundredths = 2,
-         .disposal = 2, .transparentIndex = 0},
-        {.left = 0, .top = 0, .width = 1, .height = 1, .indices = {4}, .delayHundredths = 0,
-         .disposal = 3},
-        {.left = 3, .top = 2, .width = 1, .height = 1, .indices = {2}, .delayHundredths = 2,
+        {.left = 0,
+         .top = 0,
+         .width = 4,
+         .height = 3,
+         .indices = std::vector<std::uint8_t>(12, 1),
+         .delayHundredths = 3,
          .disposal = 1},
+        {.left = 1,
+         .top = 1,
+         .width = 2,
+         .height = 2,
+         .indices = {2, 0, 0, 3},
+         .delayHundredths = 2,
+         .disposal = 2,
+         .transparentIndex = 0},
+        {.left = 0, .top = 0, .width = 1, .height = 1, .indices = {4}, .delayHundredths = 0, .disposal = 3},
+        {.left = 3, .top = 2, .width = 1, .height = 1, .indices = {2}, .delayHundredths = 2, .disposal = 1},
     };
     return animation;
 }
@@ -210,11 +228,21 @@ GifAnimation CompositionGif()
 TEST(PictureDecode, TheMostCompressibleHonestFilesAreKept)
 {
     constexpr int kSide = 2048;
-    testing::PngLayout png{.width = kSide, .height = kSide, .colourType = PNG_COLOR_TYPE_GRAY, .bitDepth = 1,
-                           .interlaced = false, .samples = {}, .palette = {}, .gamma = 0};
+    testing::PngLayout png{.width = kSide,
+                           .height = kSide,
+                           .colourType = PNG_COLOR_TYPE_GRAY,
+                           .bitDepth = 1,
+                           .interlaced = false,
+                           .samples = {},
+                           .palette = {},
+                           .gamma = 0};
     png.samples.assign(static_cast<std::size_t>(kSide) * kSide, 0);
-    GifAnimation gif{.width = kSide, .height = kSide, .palette = kPalette, .looping = false, .loopCount = 0, .frames = {}};
-    gif.frames.push_back({.left = 0, .top = 0, .width = kSide, .height = kSide,
+    GifAnimation gif{
+        .width = kSide, .height = kSide, .palette = kPalette, .looping = false, .loopCount = 0, .frames = {}};
+    gif.frames.push_back({.left = 0,
+                          .top = 0,
+                          .width = kSide,
+                          .height = kSide,
                           .indices = std::vector<std::uint8_t>(static_cast<std::size_t>(kSide) * kSide, 1)});
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> files = {
         {"1-bit png", testing::MakePng(png)},
@@ -262,7 +290,8 @@ TEST(PictureDecode, GifFramesAreComposedByTheirDisposalRules)
 
 TEST(PictureDecode, InterlacedGifRowsLandInTheirPlaces)
 {
-    GifAnimation animation{.width = 1, .height = 11, .palette = kPalette, .looping = false, .loopCount = 0, .frames = {}};
+    GifAnimation animation{
+        .width = 1, .height = 11, .palette = kPalette, .looping = false, .loopCount = 0, .frames = {}};
     GifFrame frame;
     frame.width = 1;
     frame.height = 11;
@@ -301,8 +330,14 @@ TEST(PictureDecode, TruncatedBytesGiveAnEmptyPictureOrOnlyCompleteFrames)
     for (int i = 0; i < 64; ++i)
         gradient.push_back({static_cast<std::uint8_t>(i * 4), static_cast<std::uint8_t>(255 - i * 4),
                             static_cast<std::uint8_t>(i), 255});
-    testing::PngLayout wide{.width = 6, .height = 5, .colourType = PNG_COLOR_TYPE_RGB_ALPHA, .bitDepth = 16,
-                            .interlaced = true, .samples = {}, .palette = {}, .gamma = 0};
+    testing::PngLayout wide{.width = 6,
+                            .height = 5,
+                            .colourType = PNG_COLOR_TYPE_RGB_ALPHA,
+                            .bitDepth = 16,
+                            .interlaced = true,
+                            .samples = {},
+                            .palette = {},
+                            .gamma = 0};
     for (int i = 0; i < 6 * 5 * 4; ++i)
         wide.samples.push_back(static_cast<std::uint16_t>(i * 541 + 77));
     const std::vector<std::uint8_t> jpeg = testing::MakeSolidJpeg(24, 24, {10, 200, 30, 255});
@@ -318,7 +353,8 @@ TEST(PictureDecode, TruncatedBytesGiveAnEmptyPictureOrOnlyCompleteFrames)
         ASSERT_FALSE(whole.IsEmpty()) << name;
         for (std::size_t length = 0; length < bytes.size(); ++length) {
             SCOPED_TRACE(std::string(name) + " cut at " + std::to_string(length));
-            std::vector<std::uint8_t> prefix(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(length));
+            std::vector<std::uint8_t> prefix(bytes.begin(),
+                                             bytes.begin() + static_cast<std::ptrdiff_t>(length));
             // A JPEG's scan data may run out at an end marker as well as at the end of the file.
             if (std::string(name) == "jpeg cut before an end marker")
                 prefix.insert(prefix.end(), {0xFF, 0xD9});
@@ -342,12 +378,13 @@ TEST(PictureDecode, BadBytesGiveAnEmptyPicture)
     std::vector<std::uint8_t> jpegStartThenJunk = {0xFF, 0xD8, 0xFF};
     jpegStartThenJunk.resize(200, 0x5A);
     // A GIF header claiming a 65535 x 65535 screen, over our size limit.
-    const std::vector<std::uint8_t> hugeGif = {'G', 'I', 'F', '8', '9', 'a', 0xFF, 0xFF, 0xFF, 0xFF,
-                                               0x00, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0, 0, 0x3B};
+    const std::vector<std::uint8_t> hugeGif = {'G',  'I',  'F',  '8', '9', 'a',  0xFF, 0xFF,
+                                               0xFF, 0xFF, 0x00, 0,   0,   0x2C, 0,    0,
+                                               0,    0,    1,    0,   1,   0,    0,    0x3B};
     // A GIF whose image has no colour table at all.
-    const std::vector<std::uint8_t> gifWithoutColours = {'G', 'I', 'F', '8', '9', 'a', 1, 0, 1, 0,
-                                                         0x00, 0, 0, 0x2C, 0, 0, 0, 0, 1, 0, 1, 0,
-                                                         0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
+    const std::vector<std::uint8_t> gifWithoutColours = {
+        'G', 'I', 'F', '8', '9', 'a', 1, 0,    1,    0,    0x00, 0,    0,    0x2C, 0,
+        0,   0,   0,   1,   0,   1,   0, 0x00, 0x02, 0x02, 0x44, 0x01, 0x00, 0x3B};
     const std::vector<std::pair<const char*, std::vector<std::uint8_t>>> cases = {
         {"empty", {}},
         {"text", {'h', 'e', 'l', 'l', 'o'}},
@@ -395,8 +432,8 @@ TEST(ScalePixels, OneColourStaysOneColourAtUnevenRatios)
         int w, h, newW, newH;
     } sizes[] = {{3, 3, 7, 5}, {5, 5, 2, 2}, {534, 3, 78, 2}, {1, 1, 3, 2}};
     for (const auto& s : sizes) {
-        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " to " + std::to_string(s.newW) +
-                     "x" + std::to_string(s.newH));
+        SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h) + " to " + std::to_string(s.newW) + "x" +
+                     std::to_string(s.newH));
         const auto scaled = ScalePixels(Pixels(std::vector<Rgba>(static_cast<std::size_t>(s.w * s.h), c)),
                                         s.w, s.h, s.newW, s.newH);
         EXPECT_EQ(scaled, Pixels(std::vector<Rgba>(static_cast<std::size_t>(s.newW * s.newH), c)));

@@ -12,17 +12,17 @@
 #include "abi/library_record.h"
 #include "abi/notify.h"
 #include "platform/global_memory.h"
+#include "runtime/core/cleanup.h"
 #include "runtime/core/events.h"
 #include "runtime/core/gui_hooks.h"
-#include "runtime/core/lifecycle.h"
-#include "runtime/core/cleanup.h"
 #include "runtime/core/heap.h"
 #include "runtime/core/libraries.h"
-#include "runtime/core/unit_properties.h"
+#include "runtime/core/lifecycle.h"
+#include "runtime/core/loaded_windows.h"
 #include "runtime/core/runtime_error.h"
 #include "runtime/core/typed_value.h"
+#include "runtime/core/unit_properties.h"
 #include "runtime/core/unit_type.h"
-#include "runtime/core/loaded_windows.h"
 
 namespace {
 
@@ -43,9 +43,9 @@ std::vector<std::string> g_log;
 // --- A built-in unit type of the test: every own property is kept as its cell. -----------------
 
 constexpr std::array<rtabi::PropertyRecord, 3> kLabelProperties = {{
-    {.type = rtabi::PropText},   // 8 caption
-    {.type = rtabi::PropInt},    // 9 colour
-    {.type = rtabi::PropBool},   // 10 word wrap
+    {.type = rtabi::PropText},  // 8 caption
+    {.type = rtabi::PropInt},   // 9 colour
+    {.type = rtabi::PropBool},  // 10 word wrap
 }};
 
 // Stands for a unit window; never dereferenced by the model.
@@ -54,20 +54,25 @@ struct FakeWindowObject {
 };
 FakeWindowObject g_windowObject;
 
-wxWindow* FakeWindow(FakeWindowObject& object) { return reinterpret_cast<wxWindow*>(&object); }
+wxWindow* FakeWindow(FakeWindowObject& object)
+{
+    return reinterpret_cast<wxWindow*>(&object);
+}
 
 class LabelUnit final : public runtime::Unit {
 public:
     LabelUnit(wxWindow* window, std::string name) : m_window(window), m_name(std::move(name)) {}
     wxWindow* Window() const override { return m_window; }
-    void ReadProperty(runtime::OwnPropertyIndex index, rtabi::PropertyValueCell& cell) override {
+    void ReadProperty(runtime::OwnPropertyIndex index, rtabi::PropertyValueCell& cell) override
+    {
         if (runtime::NumberOf(index) == 0) {
             cell.text = m_caption.c_str();
         } else {
             cell.bits = m_cells[runtime::NumberOf(index)];
         }
     }
-    bool WriteProperty(runtime::OwnPropertyIndex index, const rtabi::PropertyValueCell& cell) override {
+    bool WriteProperty(runtime::OwnPropertyIndex index, const rtabi::PropertyValueCell& cell) override
+    {
         if (runtime::NumberOf(index) == 0) {
             m_caption = cell.text;
             g_log.push_back("caption " + m_caption);
@@ -77,7 +82,8 @@ public:
         return false;
     }
     void ReadCommon(runtime::CommonProperties& common) override { common.width += m_growOnRead; }
-    void ApplyCommon(runtime::PropertyIndex index, const runtime::CommonProperties&) override {
+    void ApplyCommon(runtime::PropertyIndex index, const runtime::CommonProperties&) override
+    {
         g_log.push_back("common " + std::to_string(runtime::NumberOf(index)));
     }
     void DestroyWindow() override { g_log.push_back("destroy " + m_name); }
@@ -94,7 +100,8 @@ private:
 class LabelType final : public runtime::UnitType {
 public:
     std::span<const rtabi::PropertyRecord> OwnProperties() const override { return kLabelProperties; }
-    std::unique_ptr<runtime::Unit> Create(const runtime::UnitCreation& creation) override {
+    std::unique_ptr<runtime::Unit> Create(const runtime::UnitCreation& creation) override
+    {
         g_log.push_back("create " + std::to_string(creation.row->id) + " id " +
                         std::to_string(creation.controlId));
         // A unit that reports an event while it is being created: held back, so dropped.
@@ -111,7 +118,8 @@ public:
 class WindowType final : public runtime::UnitType {
 public:
     std::span<const rtabi::PropertyRecord> OwnProperties() const override { return {}; }
-    std::unique_ptr<runtime::Unit> Create(const runtime::UnitCreation& creation) override {
+    std::unique_ptr<runtime::Unit> Create(const runtime::UnitCreation& creation) override
+    {
         g_log.push_back("create window" + std::string(creation.parent == nullptr ? "" : " owned"));
         return std::make_unique<LabelUnit>(FakeWindow(g_windowObject), "window");
     }
@@ -138,8 +146,12 @@ std::int32_t g_writeResult = 0;
 char g_monthName[8] = "\xd5\xfd\xd4\xc2";  // 正月
 bool g_failHostedCreate = false;
 
-std::int32_t HostedNotify(std::int32_t code, std::intptr_t p1, std::intptr_t) {
-    g_log.push_back("notify " + std::to_string(code) + " " + std::to_string(p1 == 0 ? 0 : code == 1 ? -1 : p1));
+std::int32_t HostedNotify(std::int32_t code, std::intptr_t p1, std::intptr_t)
+{
+    g_log.push_back("notify " + std::to_string(code) + " " +
+                    std::to_string(p1 == 0     ? 0
+                                   : code == 1 ? -1
+                                               : p1));
     if (code == rtabi::NotifyHandOverCallback) {
         g_callback = reinterpret_cast<rtabi::RuntimeNotifyCallback>(p1);
         return 0;
@@ -147,16 +159,20 @@ std::int32_t HostedNotify(std::int32_t code, std::intptr_t p1, std::intptr_t) {
     return -1;
 }
 
-wxWindow* HostedCreate(const std::uint8_t* data, std::int32_t length, std::uint32_t style,
-                       wxWindow* parent, std::int32_t a5, std::int32_t a6, std::int32_t a7,
-                       std::int32_t a8, std::int32_t a9, std::int32_t a10, rtabi::WindowId a11,
-                       rtabi::UnitId a12, std::int32_t a13, std::int32_t a14) {
-    g_creations.push_back({data, length,
-                           data == nullptr ? "" : std::string(reinterpret_cast<const char*>(data),
-                                                              static_cast<std::size_t>(length)),
-                           style, parent,
-                           {a5, a6, a7, a8, a9, a10, static_cast<std::int32_t>(a11),
-                            static_cast<std::int32_t>(a12), a13, a14}});
+wxWindow* HostedCreate(const std::uint8_t* data, std::int32_t length, std::uint32_t style, wxWindow* parent,
+                       std::int32_t a5, std::int32_t a6, std::int32_t a7, std::int32_t a8, std::int32_t a9,
+                       std::int32_t a10, rtabi::WindowId a11, rtabi::UnitId a12, std::int32_t a13,
+                       std::int32_t a14)
+{
+    g_creations.push_back(
+        {data,
+         length,
+         data == nullptr ? ""
+                         : std::string(reinterpret_cast<const char*>(data), static_cast<std::size_t>(length)),
+         style,
+         parent,
+         {a5, a6, a7, a8, a9, a10, static_cast<std::int32_t>(a11), static_cast<std::int32_t>(a12), a13,
+          a14}});
     g_log.push_back("create hosted");
     // An event raised from inside the creation (its first date change) reaches no handler.
     rtabi::EventNotifyRecord record{.windowId = a11, .unitId = a12, .eventIndex = 2};
@@ -166,7 +182,8 @@ wxWindow* HostedCreate(const std::uint8_t* data, std::int32_t length, std::uint3
 }
 
 std::int32_t HostedWrite(wxWindow* unit, std::int32_t index, rtabi::PropertyValueCell* cell,
-                         std::int32_t* outValue) {
+                         std::int32_t* outValue)
+{
     g_log.push_back("write " + std::to_string(index) + (outValue == nullptr ? " no out" : " out") +
                     (unit == FakeWindow(g_hostedObject) ? "" : " wrong unit"));
     g_lastWrittenCell = cell->bits;
@@ -176,7 +193,8 @@ std::int32_t HostedWrite(wxWindow* unit, std::int32_t index, rtabi::PropertyValu
     return g_writeResult;
 }
 
-platform::GlobalMemoryHandle HostedStoredData(wxWindow*) {
+platform::GlobalMemoryHandle HostedStoredData(wxWindow*)
+{
     g_log.push_back("stored data");
     constexpr std::string_view kRecord = "RECREATED";
     platform::GlobalMemoryHandle block = platform::AllocGlobalMemory(kRecord.size());
@@ -185,26 +203,27 @@ platform::GlobalMemoryHandle HostedStoredData(wxWindow*) {
     return block;
 }
 
-std::int32_t HostedRead(wxWindow*, std::int32_t index, rtabi::PropertyValueCell* cell) {
-    g_log.push_back("read " + std::to_string(index) +
-                    (cell->bits == 0 ? " zeroed" : " not zeroed"));
+std::int32_t HostedRead(wxWindow*, std::int32_t index, rtabi::PropertyValueCell* cell)
+{
+    g_log.push_back("read " + std::to_string(index) + (cell->bits == 0 ? " zeroed" : " not zeroed"));
     switch (index) {
-        case 0: cell->date = 45332.99998842592; break;  // 2024-02-10 23:59:59
-        case 1: cell->text = g_monthName; break;
-        case 2: cell->words.low = 1; break;
-        case 3: cell->words.low = 7; break;
-        default: break;  // the placeholder leaves the cell as it was
+    case 0: cell->date = 45332.99998842592; break;  // 2024-02-10 23:59:59
+    case 1: cell->text = g_monthName; break;
+    case 2: cell->words.low = 1; break;
+    case 3: cell->words.low = 7; break;
+    default: break;  // the placeholder leaves the cell as it was
     }
     return 1;
 }
 
-rtabi::UnitOperation HostedInterface(std::int32_t request) {
+rtabi::UnitOperation HostedInterface(std::int32_t request)
+{
     switch (request) {
-        case 1: return reinterpret_cast<rtabi::UnitOperation>(&HostedCreate);
-        case 4: return reinterpret_cast<rtabi::UnitOperation>(&HostedWrite);
-        case 5: return reinterpret_cast<rtabi::UnitOperation>(&HostedStoredData);
-        case 6: return reinterpret_cast<rtabi::UnitOperation>(&HostedRead);
-        default: return nullptr;
+    case 1: return reinterpret_cast<rtabi::UnitOperation>(&HostedCreate);
+    case 4: return reinterpret_cast<rtabi::UnitOperation>(&HostedWrite);
+    case 5: return reinterpret_cast<rtabi::UnitOperation>(&HostedStoredData);
+    case 6: return reinterpret_cast<rtabi::UnitOperation>(&HostedRead);
+    default: return nullptr;
     }
 }
 
@@ -245,11 +264,16 @@ const rtabi::LibraryInfoRecord kHostedLibrary = {
 
 int g_clicks = 0;
 
-void OnCreated() {
+void OnCreated()
+{
     g_log.push_back("event 0 of the window");
 }
-void OnClick() { ++g_clicks; }
-std::int32_t OnHover(std::span<const std::int32_t> arguments) {
+void OnClick()
+{
+    ++g_clicks;
+}
+std::int32_t OnHover(std::span<const std::int32_t> arguments)
+{
     std::int32_t sum = 0;
     for (std::int32_t value : arguments) {
         sum = sum * 10 + value;
@@ -263,10 +287,23 @@ const runtime::PropertyValue kLabelAValues[] = {
     {.index = runtime::PropertyIndex{8}, .value = runtime::TextValue(kCaption)},
     {.index = runtime::PropertyIndex{9}, .value = runtime::IntValue(0xF0E6DF)}};
 const runtime::UnitTemplate kUnits[] = {
-    {.id = kLabelA, .type = kLabelType, .name = "A", .left = 112, .top = 100, .width = 120,
-     .height = 48, .flags = runtime::kUnitVisible, .properties = kLabelAValues},
-    {.id = kHosted, .type = kHostedType, .name = "H", .left = 600, .top = -24, .width = 365,
-     .height = 262, .flags = runtime::kUnitVisible | runtime::kUnitTabStop,
+    {.id = kLabelA,
+     .type = kLabelType,
+     .name = "A",
+     .left = 112,
+     .top = 100,
+     .width = 120,
+     .height = 48,
+     .flags = runtime::kUnitVisible,
+     .properties = kLabelAValues},
+    {.id = kHosted,
+     .type = kHostedType,
+     .name = "H",
+     .left = 600,
+     .top = -24,
+     .width = 365,
+     .height = 262,
+     .flags = runtime::kUnitVisible | runtime::kUnitTabStop,
      .storedData = kStoredBytes},
     {.id = kLabelB, .type = kLabelType, .name = "B", .flags = runtime::kUnitDisabled},
 };
@@ -277,8 +314,13 @@ const runtime::EventBinding kBindings[] = {
 };
 const runtime::WindowTemplate kTestWindow = {
     .id = kWindow,
-    .window = {.id = kWindowUnit, .type = kWindowType, .left = 50, .top = 50, .width = 340,
-               .height = 341, .flags = runtime::kUnitVisible},
+    .window = {.id = kWindowUnit,
+               .type = kWindowType,
+               .left = 50,
+               .top = 50,
+               .width = 340,
+               .height = 341,
+               .flags = runtime::kUnitVisible},
     .units = kUnits,
     .bindings = kBindings,
 };
@@ -288,7 +330,8 @@ const runtime::LibraryEntry kLibraries[] = {
 
 class Program : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         g_log.clear();
         g_creations.clear();
         g_callback = nullptr;
@@ -303,12 +346,14 @@ protected:
     }
     void TearDown() override { runtime::ResetRuntimeState(); }
 
-    static void Start() {
+    static void Start()
+    {
         runtime::RuntimeInit();
         runtime::LoadStartWindow(kWindow);
     }
 
-    static std::size_t LogIndex(const std::string& entry) {
+    static std::size_t LogIndex(const std::string& entry)
+    {
         for (std::size_t i = 0; i < g_log.size(); ++i) {
             if (g_log[i] == entry) {
                 return i;
@@ -319,7 +364,8 @@ protected:
     }
 };
 
-TEST_F(Program, InitHandsTheCallbackToEveryLibraryBeforeAnyUnit) {
+TEST_F(Program, InitHandsTheCallbackToEveryLibraryBeforeAnyUnit)
+{
     runtime::RuntimeInit();
     EXPECT_EQ(g_callback, &runtime::RuntimeNotify);
     EXPECT_NE(runtime::FindUnitType(kHostedType), nullptr);
@@ -330,7 +376,8 @@ TEST_F(Program, InitHandsTheCallbackToEveryLibraryBeforeAnyUnit) {
     EXPECT_LT(LogIndex("notify 1 -1"), LogIndex("create window"));
 }
 
-TEST_F(Program, LoadCreatesInTemplateOrderThenRaisesEventZero) {
+TEST_F(Program, LoadCreatesInTemplateOrderThenRaisesEventZero)
+{
     Start();
     const std::vector<std::string> expected = {
         "notify 1 -1",
@@ -349,7 +396,8 @@ TEST_F(Program, LoadCreatesInTemplateOrderThenRaisesEventZero) {
     EXPECT_FALSE(runtime::FindWindow(kWindow)->loading);
 }
 
-TEST_F(Program, QueueIsPumpedHeldBackThenWindowShownThenEventZero) {
+TEST_F(Program, QueueIsPumpedHeldBackThenWindowShownThenEventZero)
+{
     runtime::GuiHooks hooks;
     hooks.pumpEvents = [] {
         // What a unit queued while being created arrives here and is dropped.
@@ -368,7 +416,8 @@ TEST_F(Program, QueueIsPumpedHeldBackThenWindowShownThenEventZero) {
     EXPECT_EQ(g_clicks, 0);
 }
 
-TEST_F(Program, HostedCreationGetsTheFourteenArguments) {
+TEST_F(Program, HostedCreationGetsTheFourteenArguments)
+{
     Start();
     ASSERT_EQ(g_creations.size(), 1u);
     const CreateArguments& args = g_creations[0];
@@ -376,21 +425,22 @@ TEST_F(Program, HostedCreationGetsTheFourteenArguments) {
     EXPECT_EQ(args.length, 4);
     EXPECT_EQ(args.style, rtabi::kUnitStyleTabStop);
     EXPECT_EQ(args.parent, FakeWindow(g_windowObject));  // the window unit's window itself
-    const std::int32_t expected[10] = {2, 0, 600, -24, 365, 262,
-                                       static_cast<std::int32_t>(kWindow),
-                                       static_cast<std::int32_t>(kHosted), 0, 0};
+    const std::int32_t expected[10] = {
+        2, 0, 600, -24, 365, 262, static_cast<std::int32_t>(kWindow), static_cast<std::int32_t>(kHosted),
+        0, 0};
     for (int i = 0; i < 10; ++i) {
         SCOPED_TRACE(i + 5);
         EXPECT_EQ(args.values[i], expected[i]);
     }
 }
 
-TEST_F(Program, EventsReachBoundHandlersOnly) {
+TEST_F(Program, EventsReachBoundHandlersOnly)
+{
     Start();
     runtime::RaiseEvent(kWindow, kLabelA, 0);
     EXPECT_EQ(g_clicks, 1);
-    EXPECT_FALSE(runtime::RaiseEvent(kWindow, kLabelA, 1).has_value());  // unbound event
-    EXPECT_FALSE(runtime::RaiseEvent(kWindow, kLabelB, 0).has_value());  // unbound unit
+    EXPECT_FALSE(runtime::RaiseEvent(kWindow, kLabelA, 1).has_value());     // unbound event
+    EXPECT_FALSE(runtime::RaiseEvent(kWindow, kLabelB, 0).has_value());     // unbound unit
     EXPECT_FALSE(runtime::RaiseEvent(0x52019999, kLabelA, 0).has_value());  // no such window
     EXPECT_EQ(g_clicks, 1);
 
@@ -402,10 +452,14 @@ TEST_F(Program, EventsReachBoundHandlersOnly) {
     EXPECT_EQ(g_clicks, 2);
 }
 
-TEST_F(Program, NotifyEventFillsTheResultOfAValueHandler) {
+TEST_F(Program, NotifyEventFillsTheResultOfAValueHandler)
+{
     Start();
-    rtabi::EventNotifyRecord hover{.windowId = kWindow, .unitId = kHosted, .eventIndex = 1,
-                                   .argumentCount = 4, .arguments = {2, 0, 2, 3, 9}};
+    rtabi::EventNotifyRecord hover{.windowId = kWindow,
+                                   .unitId = kHosted,
+                                   .eventIndex = 1,
+                                   .argumentCount = 4,
+                                   .arguments = {2, 0, 2, 3, 9}};
     EXPECT_EQ(g_callback(rtabi::NotifyEvent, reinterpret_cast<std::intptr_t>(&hover), 0), 1);
     EXPECT_EQ(hover.hasResult, 1);
     EXPECT_EQ(hover.result, 2023);  // the fifth slot was not passed
@@ -423,7 +477,8 @@ TEST_F(Program, NotifyEventFillsTheResultOfAValueHandler) {
     EXPECT_EQ(g_callback(1234, 0, 0), -1);
 }
 
-TEST_F(Program, CommonPropertiesAreKeptByTheRuntime) {
+TEST_F(Program, CommonPropertiesAreKeptByTheRuntime)
+{
     Start();
     using runtime::IntOf;
     EXPECT_EQ(IntOf(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{0}, -1)), 112);
@@ -448,7 +503,8 @@ TEST_F(Program, CommonPropertiesAreKeptByTheRuntime) {
     EXPECT_EQ(runtime::LiveBlockCount(), before);
 }
 
-TEST_F(Program, OwnPropertiesGoToTheUnitAsIndexMinusEight) {
+TEST_F(Program, OwnPropertiesGoToTheUnitAsIndexMinusEight)
+{
     Start();
     runtime::WriteUnitProperty(kWindow, kLabelA, PropertyIndex{10}, -1, 7, 0);  // bool packed as 1
     EXPECT_EQ(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{10}, -1).low, 1u);
@@ -458,7 +514,8 @@ TEST_F(Program, OwnPropertiesGoToTheUnitAsIndexMinusEight) {
     runtime::RuntimeFree(runtime::TextOf(caption));
 }
 
-TEST_F(Program, HostedPropertiesGoThroughTheRequestsWithTheirCells) {
+TEST_F(Program, HostedPropertiesGoThroughTheRequestsWithTheirCells)
+{
     Start();
     g_log.clear();
     const rtabi::TypedValue date = runtime::ReadUnitProperty(kWindow, kHosted, PropertyIndex{8}, -1);
@@ -486,9 +543,9 @@ TEST_F(Program, HostedPropertiesGoThroughTheRequestsWithTheirCells) {
         {10, runtime::IntValue(0), 0},
         {11, runtime::IntValue(-3), 0},
         {11, runtime::IntValue(1), 1},
-        {9, runtime::TextValue(nullptr), 1000},   // absent text: the empty text
+        {9, runtime::TextValue(nullptr), 1000},  // absent text: the empty text
         {9, runtime::TextValue("%Y"), 1002},
-        {12, runtime::IntValue(9), 0},            // placeholder: a zero cell
+        {12, runtime::IntValue(9), 0},  // placeholder: a zero cell
         {8, runtime::DateValue(0.5), std::bit_cast<std::uint64_t>(0.5)},
     };
     for (const Row& row : rows) {
@@ -500,7 +557,8 @@ TEST_F(Program, HostedPropertiesGoThroughTheRequestsWithTheirCells) {
     }
 }
 
-TEST_F(Program, WriteResultOneRecreatesTheHostedUnitFromItsStoredData) {
+TEST_F(Program, WriteResultOneRecreatesTheHostedUnitFromItsStoredData)
+{
     int destroyed = 0;
     static int* s_destroyed = nullptr;
     s_destroyed = &destroyed;
@@ -522,7 +580,8 @@ TEST_F(Program, WriteResultOneRecreatesTheHostedUnitFromItsStoredData) {
     EXPECT_NE(runtime::FindUnit(kWindow, kHosted), nullptr);
 }
 
-TEST_F(Program, HostedCommonPropertiesGoThroughTheWindowHooks) {
+TEST_F(Program, HostedCommonPropertiesGoThroughTheWindowHooks)
+{
     runtime::GuiHooks hooks;
     hooks.applyWindowCommon = [](wxWindow* window, runtime::PropertyIndex index,
                                  const runtime::CommonProperties& common) {
@@ -546,7 +605,8 @@ TEST_F(Program, HostedCommonPropertiesGoThroughTheWindowHooks) {
     EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kHosted, PropertyIndex{2}, -1)), 365);
 }
 
-TEST_F(Program, CleanupsRunOnceInRegistrationOrderThenLibrariesHearCodeSix) {
+TEST_F(Program, CleanupsRunOnceInRegistrationOrderThenLibrariesHearCodeSix)
+{
     static std::vector<std::string>* s_log = &g_log;
     s_log = &g_log;
     runtime::RegisterCleanup([] { s_log->push_back("first"); });
@@ -562,14 +622,16 @@ TEST_F(Program, CleanupsRunOnceInRegistrationOrderThenLibrariesHearCodeSix) {
     EXPECT_TRUE(g_log.empty());
 }
 
-TEST_F(Program, DestroyedHostedUnitIsForgotten) {
+TEST_F(Program, DestroyedHostedUnitIsForgotten)
+{
     Start();
     EXPECT_EQ(g_callback(rtabi::NotifyUnitDestroyed, kWindow, kHosted), 0);
     EXPECT_EQ(runtime::FindUnit(kWindow, kHosted), nullptr);
     EXPECT_NE(runtime::FindUnit(kWindow, kLabelA), nullptr);
 }
 
-TEST_F(Program, FailedCreationLeavesNothingLoaded) {
+TEST_F(Program, FailedCreationLeavesNothingLoaded)
+{
     runtime::RuntimeInit();
     g_failHostedCreate = true;
     g_log.clear();
@@ -584,7 +646,8 @@ TEST_F(Program, FailedCreationLeavesNothingLoaded) {
 
 // A hosted unit reports the end of its window while the window is being destroyed, as the lunar
 // unit does from its destructor; a load that fails after it exists must survive that report.
-TEST_F(Program, FailedLoadSurvivesAHostedUnitReportingItsEndDuringItsDestruction) {
+TEST_F(Program, FailedLoadSurvivesAHostedUnitReportingItsEndDuringItsDestruction)
+{
     runtime::GuiHooks hooks;
     hooks.destroyWindow = [](wxWindow* window) {
         if (window == FakeWindow(g_hostedObject)) {
@@ -604,7 +667,8 @@ TEST_F(Program, FailedLoadSurvivesAHostedUnitReportingItsEndDuringItsDestruction
 
 using ProgramDeathTest = Program;
 
-TEST_F(ProgramDeathTest, RuntimeErrorEndsWithMinusOneAndNoCleanup) {
+TEST_F(ProgramDeathTest, RuntimeErrorEndsWithMinusOneAndNoCleanup)
+{
     EXPECT_EXIT(
         {
             runtime::RegisterCleanup([] { std::fputs("cleanup ran\n", stderr); });
@@ -614,7 +678,8 @@ TEST_F(ProgramDeathTest, RuntimeErrorEndsWithMinusOneAndNoCleanup) {
         ::testing::ExitedWithCode(255), "^错误: 运行时出错! 测试\n$");
 }
 
-TEST_F(ProgramDeathTest, ErrorHookGetsTitleAndText) {
+TEST_F(ProgramDeathTest, ErrorHookGetsTitleAndText)
+{
     EXPECT_EXIT(
         {
             runtime::SetRuntimeErrorHook([](std::string_view title, std::string_view text) {
@@ -626,28 +691,32 @@ TEST_F(ProgramDeathTest, ErrorHookGetsTitleAndText) {
         ::testing::ExitedWithCode(255), "\\[错误\\|运行时出错!\n\nx\\]$");
 }
 
-TEST_F(ProgramDeathTest, StartWindowThatCannotLoad) {
+TEST_F(ProgramDeathTest, StartWindowThatCannotLoad)
+{
     g_labelType.failCreation = true;
     EXPECT_EXIT(Start(), ::testing::ExitedWithCode(255), "运行时出错! 载入启动窗口失败");
 }
 
-TEST_F(ProgramDeathTest, PropertyOfWindowNotLoadedOrUnitMissing) {
+TEST_F(ProgramDeathTest, PropertyOfWindowNotLoadedOrUnitMissing)
+{
     runtime::RuntimeInit();
-    EXPECT_EXIT(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{8}, -1), ::testing::ExitedWithCode(255),
+    EXPECT_EXIT(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{8}, -1),
+                ::testing::ExitedWithCode(255),
                 "运行时出错! 读取窗口 0x52010001 单元 0x16010001 属性 8: 窗口未载入");
     EXPECT_EXIT(runtime::WriteUnitProperty(kWindow, kLabelA, PropertyIndex{8}, -1, 0, 0),
                 ::testing::ExitedWithCode(255), "运行时出错! 写入.*窗口未载入");
     runtime::LoadStartWindow(kWindow);
     EXPECT_EXIT(runtime::WriteUnitProperty(kWindow, 0x16019999, PropertyIndex{8}, -1, 0, 0),
                 ::testing::ExitedWithCode(255), "运行时出错! 写入.*单元不存在");
-    EXPECT_EXIT(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{11}, -1), ::testing::ExitedWithCode(255),
-                "运行时出错! 读取.*属性 11: 属性不存在");
+    EXPECT_EXIT(runtime::ReadUnitProperty(kWindow, kLabelA, PropertyIndex{11}, -1),
+                ::testing::ExitedWithCode(255), "运行时出错! 读取.*属性 11: 属性不存在");
     g_callback(rtabi::NotifyUnitDestroyed, kWindow, kHosted);
-    EXPECT_EXIT(runtime::ReadUnitProperty(kWindow, kHosted, PropertyIndex{15}, -1), ::testing::ExitedWithCode(255),
-                "运行时出错! 读取.*单元不存在");
+    EXPECT_EXIT(runtime::ReadUnitProperty(kWindow, kHosted, PropertyIndex{15}, -1),
+                ::testing::ExitedWithCode(255), "运行时出错! 读取.*单元不存在");
 }
 
-TEST_F(ProgramDeathTest, InitWithoutAProgram) {
+TEST_F(ProgramDeathTest, InitWithoutAProgram)
+{
     runtime::ResetRuntimeState();
     EXPECT_EXIT(runtime::RuntimeInit(), ::testing::ExitedWithCode(255), "运行时出错! 没有程序定义");
 }

@@ -8,10 +8,10 @@
 #include <vector>
 
 #include "runtime/core/heap.h"
-#include "runtime/units/property_store.h"
 #include "runtime/core/read_only_data.h"
 #include "runtime/core/texts.h"
 #include "runtime/core/unit_type.h"
+#include "runtime/units/property_store.h"
 
 namespace runtime {
 namespace {

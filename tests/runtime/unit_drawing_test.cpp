@@ -104,7 +104,8 @@ TEST_F(UnitDrawing, LabelFillsItsAreaAndPlacesTheCaptionByItsAlignments)
     auto* label = new LabelWindow(m_frame, {0, 0}, {kWidth, kHeight});
     for (int horizontal = 0; horizontal < 3; ++horizontal)
         for (int vertical = 0; vertical < 3; ++vertical) {
-            SCOPED_TRACE("horizontal " + std::to_string(horizontal) + " vertical " + std::to_string(vertical));
+            SCOPED_TRACE("horizontal " + std::to_string(horizontal) + " vertical " +
+                         std::to_string(vertical));
             label->SetLook(LookOf("WW", horizontal, vertical, false));
             const wxImage image = Drawn(*label);
             EXPECT_EQ(wxColour(image.GetRed(0, 0), image.GetGreen(0, 0), image.GetBlue(0, 0)), kFace);
@@ -220,9 +221,13 @@ TEST(WrapCaption, BreaksAtLineEndsSpacesCjkAndInsideTooLongWords)
 // A GIF of three whole-canvas frames in red, green and blue, 2 hundredths each.
 std::vector<std::uint8_t> ThreeColourGif()
 {
-    testing::GifAnimation animation{.width = 20, .height = 10,
-                                    .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
-                                    .looping = true, .loopCount = 0, .frames = {}};
+    testing::GifAnimation animation{
+        .width = 20,
+        .height = 10,
+        .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+        .looping = true,
+        .loopCount = 0,
+        .frames = {}};
     for (std::uint8_t colour = 1; colour <= 3; ++colour) {
         testing::GifFrame frame;
         frame.width = 20;
@@ -270,8 +275,12 @@ TEST_F(UnitDrawing, EachFrameFallsDueAtTheSumOfTheDelaysBeforeIt)
     using std::chrono::milliseconds;
     using Time = std::chrono::steady_clock::time_point;
     // Frames of 30, 20 and 50 ms.
-    testing::GifAnimation animation{.width = 4, .height = 2, .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}},
-                                    .looping = true, .loopCount = 0, .frames = {}};
+    testing::GifAnimation animation{.width = 4,
+                                    .height = 2,
+                                    .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}},
+                                    .looping = true,
+                                    .loopCount = 0,
+                                    .frames = {}};
     for (const int hundredths : {3, 2, 5}) {
         testing::GifFrame frame;
         frame.width = 4;
@@ -294,7 +303,7 @@ TEST_F(UnitDrawing, EachFrameFallsDueAtTheSumOfTheDelaysBeforeIt)
 
     // How late the frame timer fires after each frame's due moment: on time, a little, nearly a
     // whole delay, and later than the frame after it was due (that one then comes at once).
-    const milliseconds lateness[] = {milliseconds(0), milliseconds(4), milliseconds(19), milliseconds(1),
+    const milliseconds lateness[] = {milliseconds(0),  milliseconds(4), milliseconds(19), milliseconds(1),
                                      milliseconds(45), milliseconds(0), milliseconds(7)};
     for (std::size_t n = 1; n <= std::size(lateness); ++n) {
         SCOPED_TRACE("frame step " + std::to_string(n));
@@ -303,7 +312,8 @@ TEST_F(UnitDrawing, EachFrameFallsDueAtTheSumOfTheDelaysBeforeIt)
         EXPECT_EQ(box->FrameIndex(), n % 3);
         due += delays[n % 3];
         EXPECT_EQ(box->NextFrameDue(), Time(due));
-        EXPECT_EQ(box->FrameTimerWait(), std::max(milliseconds(0), due - (due - delays[n % 3] + lateness[n - 1])));
+        EXPECT_EQ(box->FrameTimerWait(),
+                  std::max(milliseconds(0), due - (due - delays[n % 3] + lateness[n - 1])));
     }
 
     // After a stall longer than a whole loop the schedule starts again from the present.
@@ -322,9 +332,13 @@ TEST_F(UnitDrawing, AnimationFramesComeBackPixelForPixel)
     std::vector<std::uint8_t> first;
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 200; ++x)
-            first.push_back(static_cast<std::uint8_t>(x < 20 ? (x + y) % 4 : x < 40 ? 1 + (x / 2) % 3 : x < 190 ? 2 : x % 4));
+            first.push_back(static_cast<std::uint8_t>(x < 20    ? (x + y) % 4
+                                                      : x < 40  ? 1 + (x / 2) % 3
+                                                      : x < 190 ? 2
+                                                                : x % 4));
     std::vector<std::uint8_t> second(first.rbegin(), first.rend());
-    testing::GifAnimation animation{.width = 200, .height = 3, .palette = palette, .looping = true, .loopCount = 0, .frames = {}};
+    testing::GifAnimation animation{
+        .width = 200, .height = 3, .palette = palette, .looping = true, .loopCount = 0, .frames = {}};
     for (const auto* indices : {&first, &second}) {
         testing::GifFrame frame;
         frame.width = 200;
@@ -407,9 +421,9 @@ TEST(BackPicture, PlacedCentredAndScaledDownKeepingItsAspect)
         wxSize client, picture;
         wxRect expected;
     } cases[] = {
-        {{334, 335}, {340, 340}, {0, 0, 334, 334}},   // the clock face inside its dialog frame
-        {{100, 100}, {40, 20}, {30, 40, 40, 20}},     // smaller: centred, not enlarged
-        {{100, 50}, {400, 100}, {0, 12, 100, 25}},    // wider: fits the width
+        {{334, 335}, {340, 340}, {0, 0, 334, 334}},  // the clock face inside its dialog frame
+        {{100, 100}, {40, 20}, {30, 40, 40, 20}},    // smaller: centred, not enlarged
+        {{100, 50}, {400, 100}, {0, 12, 100, 25}},   // wider: fits the width
         {{100, 100}, {0, 10}, {0, 0, 0, 0}},
     };
     for (const auto& c : cases)
@@ -429,7 +443,8 @@ TEST(BackPicture, TranslucentPixelsAreBlendedOverTheBackgroundColour)
 TEST(LogFontRecord, RoundTripsAndMakesTheFontItDescribes)
 {
     const std::string face = platform::Utf8ToGbk("微软雅黑");
-    const LogFontBlock block = MakeLogFontBlock(LogFont{.height = -48, .weight = 700, .italic = 1}.Face(face));
+    const LogFontBlock block =
+        MakeLogFontBlock(LogFont{.height = -48, .weight = 700, .italic = 1}.Face(face));
     const std::span<const std::uint8_t> bytes(block.bytes.data() + 8, kLogFontSize);
     EXPECT_EQ(block.bytes[0], 1);   // byte-data marker
     EXPECT_EQ(block.bytes[4], 60);  // length

@@ -6,12 +6,12 @@
 #include <wx/settings.h>
 #include <wx/uiaction.h>
 
+#include <sys/wait.h>
 #include <bit>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 #include "abi/library_record.h"
@@ -70,8 +70,8 @@ HostedCalls g_hosted;
 
 wxWindow* HostedCreate(const std::uint8_t* data, std::int32_t length, std::uint32_t style, wxWindow* parent,
                        std::int32_t controlId, std::int32_t reserved6, std::int32_t left, std::int32_t top,
-                       std::int32_t width, std::int32_t height, rtabi::WindowId windowId, rtabi::UnitId unitId,
-                       std::int32_t reserved13, std::int32_t reserved14)
+                       std::int32_t width, std::int32_t height, rtabi::WindowId windowId,
+                       rtabi::UnitId unitId, std::int32_t reserved13, std::int32_t reserved14)
 {
     ++g_hosted.creates;
     g_hosted.data.assign(data, data + length);
@@ -129,15 +129,15 @@ std::int32_t HostedNotify(std::int32_t code, std::intptr_t p1, std::intptr_t)
 }
 
 constexpr rtabi::PropertyRecord kHostedProperties[] = {
-    {.type = rtabi::PropInt}, {.type = rtabi::PropInt},  {.type = rtabi::PropInt},
-    {.type = rtabi::PropInt}, {.type = rtabi::PropText}, {.type = rtabi::PropBool},
+    {.type = rtabi::PropInt},  {.type = rtabi::PropInt},    {.type = rtabi::PropInt},
+    {.type = rtabi::PropInt},  {.type = rtabi::PropText},   {.type = rtabi::PropBool},
     {.type = rtabi::PropBool}, {.type = rtabi::PropCursor}, {.type = rtabi::PropInt},
     {.type = rtabi::PropInt},
 };
-const rtabi::DataTypeRecord kHostedType = {.propertyCount = 10, .properties = kHostedProperties,
-                                           .unitInterface = &HostedInterface};
-const rtabi::LibraryInfoRecord kHostedLibrary = {.dataTypeCount = 1, .dataTypes = &kHostedType,
-                                                 .notify = &HostedNotify};
+const rtabi::DataTypeRecord kHostedType = {
+    .propertyCount = 10, .properties = kHostedProperties, .unitInterface = &HostedInterface};
+const rtabi::LibraryInfoRecord kHostedLibrary = {
+    .dataTypeCount = 1, .dataTypes = &kHostedType, .notify = &HostedNotify};
 constexpr rtabi::UnitTypeId kHostedUnitType = 0x00040001;
 
 // ---- the test window ----
@@ -149,7 +149,8 @@ Counters g_count;
 
 const std::string kTooltip = platform::Utf8ToGbk("降低透明度");
 const std::string kCaption = "11:11";
-const LogFontBlock kLabelFont = MakeLogFontBlock(LogFont{.height = -48}.Face(platform::Utf8ToGbk("微软雅黑")));
+const LogFontBlock kLabelFont =
+    MakeLogFontBlock(LogFont{.height = -48}.Face(platform::Utf8ToGbk("微软雅黑")));
 const std::uint8_t kStoredData[] = {'o', 'l', 'd'};
 
 const PropertyValue kWindowValues[] = {
@@ -183,18 +184,53 @@ const PropertyValue kLowerLabelValues[] = {{PropertyIndex{17}, IntValue(0x0000FF
 const PropertyValue kTimerValues[] = {{PropertyIndex{8}, IntValue(0)}};
 
 const UnitTemplate kUnits[] = {
-    {.id = kButton, .type = kImageButtonUnitType, .left = 56, .top = 112, .width = 56, .height = 40,
-     .flags = kUnitVisible | kUnitTabStop, .properties = kButtonValues},
-    {.id = kLabel, .type = kLabelUnitType, .left = 112, .top = 100, .width = 120, .height = 48,
-     .flags = kUnitVisible, .properties = kLabelValues},
+    {.id = kButton,
+     .type = kImageButtonUnitType,
+     .left = 56,
+     .top = 112,
+     .width = 56,
+     .height = 40,
+     .flags = kUnitVisible | kUnitTabStop,
+     .properties = kButtonValues},
+    {.id = kLabel,
+     .type = kLabelUnitType,
+     .left = 112,
+     .top = 100,
+     .width = 120,
+     .height = 48,
+     .flags = kUnitVisible,
+     .properties = kLabelValues},
     // Overlaps the right edge of the label before it, which lies on top there.
-    {.id = kLowerLabel, .type = kLabelUnitType, .left = 223, .top = 111, .width = 48, .height = 44,
-     .flags = kUnitVisible, .properties = kLowerLabelValues},
-    {.id = kHosted, .type = kHostedUnitType, .left = 10, .top = 20, .width = 30, .height = 40,
-     .flags = kUnitVisible | kUnitTabStop, .storedData = kStoredData},
-    {.id = kTimer, .type = 0x00010020, .left = 272, .top = 264, .width = 56, .height = 56, .flags = 0,
+    {.id = kLowerLabel,
+     .type = kLabelUnitType,
+     .left = 223,
+     .top = 111,
+     .width = 48,
+     .height = 44,
+     .flags = kUnitVisible,
+     .properties = kLowerLabelValues},
+    {.id = kHosted,
+     .type = kHostedUnitType,
+     .left = 10,
+     .top = 20,
+     .width = 30,
+     .height = 40,
+     .flags = kUnitVisible | kUnitTabStop,
+     .storedData = kStoredData},
+    {.id = kTimer,
+     .type = 0x00010020,
+     .left = 272,
+     .top = 264,
+     .width = 56,
+     .height = 56,
+     .flags = 0,
      .properties = kTimerValues},
-    {.id = kPictureBox, .type = 0x00010006, .left = 128, .top = 152, .width = 78, .height = 78,
+    {.id = kPictureBox,
+     .type = 0x00010006,
+     .left = 128,
+     .top = 152,
+     .width = 78,
+     .height = 78,
      .flags = kUnitVisible},
 };
 
@@ -207,14 +243,20 @@ const EventBinding kBindings[] = {
 
 const WindowTemplate kTemplate = {
     .id = kWindow,
-    .window = {.id = kWindowUnit, .type = kWindowUnitType, .left = 50, .top = 50, .width = 340, .height = 341,
-               .flags = kUnitVisible, .properties = kWindowValues},
+    .window = {.id = kWindowUnit,
+               .type = kWindowUnitType,
+               .left = 50,
+               .top = 50,
+               .width = 340,
+               .height = 341,
+               .flags = kUnitVisible,
+               .properties = kWindowValues},
     .units = kUnits,
     .bindings = kBindings,
 };
 const WindowTemplate* const kWindows[] = {&kTemplate};
-const LibraryEntry kLibraries[] = {{"core", nullptr}, {"application", nullptr}, {"extended", nullptr},
-                                   {"hosted", &kHostedLibrary}};
+const LibraryEntry kLibraries[] = {
+    {"core", nullptr}, {"application", nullptr}, {"extended", nullptr}, {"hosted", &kHostedLibrary}};
 
 class LoadedTemplate : public ::testing::Test {
 protected:
@@ -275,7 +317,8 @@ wxColour ScreenColourAt(wxPoint point)
 {
     Display* display = gdk_x11_get_default_xdisplay();
     XSync(display, False);
-    XImage* image = XGetImage(display, DefaultRootWindow(display), point.x, point.y, 1, 1, AllPlanes, ZPixmap);
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), point.x, point.y, 1, 1, AllPlanes, ZPixmap);
     if (image == nullptr)
         return wxNullColour;
     const unsigned long pixel = XGetPixel(image, 0, 0);
@@ -434,7 +477,10 @@ TEST_F(LoadedTemplate, PressesMoveTheWindowExceptOnTheImageButtonWhichClicks)
         {"picture box", UnitWindow(kPictureBox)->GetPosition() + wxPoint(3 + 39, 3 + 39), {-25, 10}},
         {"surface", {3 + 300, 3 + 300}, {0, -20}},
         {"surface, second press", {3 + 300, 3 + 250}, {15, 10}, true},
-        {"label, second press", UnitWindow(kLabel)->GetPosition() + wxPoint(3 + 30, 3 + 24), {-15, -10}, true},
+        {"label, second press",
+         UnitWindow(kLabel)->GetPosition() + wxPoint(3 + 30, 3 + 24),
+         {-15, -10},
+         true},
     };
     for (const auto& drag : drags) {
         SCOPED_TRACE(drag.where);
@@ -511,9 +557,13 @@ TEST_F(LoadedTemplate, PictureBoxFramesReachTheScreenAndPressesOnItStillMoveTheW
     auto* box = dynamic_cast<PictureBoxWindow*>(UnitWindow(kPictureBox));
     ASSERT_NE(box, nullptr);
     // Three frames in red, green and blue, stretched to the whole box; the test steps them.
-    testing::GifAnimation animation{.width = 6, .height = 6,
-                                    .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
-                                    .looping = true, .loopCount = 0, .frames = {}};
+    testing::GifAnimation animation{
+        .width = 6,
+        .height = 6,
+        .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+        .looping = true,
+        .loopCount = 0,
+        .frames = {}};
     for (std::uint8_t colour = 1; colour <= 3; ++colour) {
         testing::GifFrame frame;
         frame.width = 6;
@@ -571,7 +621,8 @@ std::string FirstLineOf(const std::string& command);
 // How many windows of the screen are mapped.
 int MappedWindowCount()
 {
-    const std::string count = FirstLineOf("timeout 5 xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l");
+    const std::string count =
+        FirstLineOf("timeout 5 xdotool search --onlyvisible --name '.*' 2>/dev/null | wc -l");
     return count.empty() ? -1 : std::stoi(count);
 }
 
@@ -623,8 +674,8 @@ TEST_F(LoadedTemplate, WindowCommandsGiveHandlesOpacityAndOutline)
     const struct {
         std::int32_t count, level;
         std::int64_t property;
-    } levels[] = {{2, 230, 0xE6E6E6E6}, {2, 30, 0x1E1E1E1E}, {2, 280, 0xFFFFFFFF}, {2, 5, 0x05050505},
-                  {1, 0, 0xFFFFFFFF}, {2, -1, 0xFFFFFFFF}};
+    } levels[] = {{2, 230, 0xE6E6E6E6}, {2, 30, 0x1E1E1E1E}, {2, 280, 0xFFFFFFFF},
+                  {2, 5, 0x05050505},   {1, 0, 0xFFFFFFFF},  {2, -1, 0xFFFFFFFF}};
     for (const auto& l : levels) {
         rtabi::TypedValue args[2] = {IntValue(handle), IntValue(l.level)};
         CallCommand(kApplicationInterfaceLibrary, kSetWindowTransparency, &result, l.count, args);
@@ -723,17 +774,32 @@ TEST_F(LoadedTemplate, HostedUnitGetsItsCreationArgumentsAndAnswersThroughItsReq
 TEST(WindowLoadFailure, LeavesNoFrameBehind)
 {
     const UnitTemplate units[] = {
-        {.id = kLabel, .type = kLabelUnitType, .left = 10, .top = 10, .width = 50, .height = 20,
+        {.id = kLabel,
+         .type = kLabelUnitType,
+         .left = 10,
+         .top = 10,
+         .width = 50,
+         .height = 20,
          .flags = kUnitVisible},
-        {.id = kPictureBox, .type = 0x00010006, .left = 10, .top = 40, .width = 20, .height = 20,
+        {.id = kPictureBox,
+         .type = 0x00010006,
+         .left = 10,
+         .top = 40,
+         .width = 20,
+         .height = 20,
          .flags = kUnitVisible},
-        {.id = kButton, .type = 0x00090009, .left = 10, .top = 70, .width = 20, .height = 20,
+        {.id = kButton,
+         .type = 0x00090009,
+         .left = 10,
+         .top = 70,
+         .width = 20,
+         .height = 20,
          .flags = kUnitVisible},
     };
     const WindowTemplate broken = {
         .id = kWindow,
-        .window = {.id = kWindowUnit, .type = kWindowUnitType, .width = 100, .height = 100,
-                   .flags = kUnitVisible},
+        .window =
+            {.id = kWindowUnit, .type = kWindowUnitType, .width = 100, .height = 100, .flags = kUnitVisible},
         .units = units,
     };
     const WindowTemplate* const windows[] = {&broken};
@@ -776,9 +842,10 @@ std::string FirstLineOf(const std::string& command)
 // compared whole, outside xdotool's patterns, which do not match every UTF-8 name.
 std::string MappedWindowNamed(const std::string& name)
 {
-    const std::string search = "for w in $(timeout 5 xdotool search --onlyvisible --name '.*' 2>/dev/null); do "
-                               "[ \"$(timeout 5 xdotool getwindowname $w 2>/dev/null)\" = '" + name +
-                               "' ] && echo $w; done";
+    const std::string search =
+        "for w in $(timeout 5 xdotool search --onlyvisible --name '.*' 2>/dev/null); do "
+        "[ \"$(timeout 5 xdotool getwindowname $w 2>/dev/null)\" = '" +
+        name + "' ] && echo $w; done";
     std::string window;
     for (int attempt = 0; attempt < 50 && window.empty(); ++attempt) {
         window = FirstLineOf(search);
@@ -817,8 +884,7 @@ TEST(RuntimeProgram, EscClosesTheWindowAndTheProcessExitsWithZero)
 // standard error.
 TEST(RuntimeProgram, RuntimeErrorShowsItsBoxAndEndsWithMinusOne)
 {
-    const std::string command =
-        std::string("timeout 30 ") + RUNTIME_ESC_PROGRAM + " --missing-window 2>&1";
+    const std::string command = std::string("timeout 30 ") + RUNTIME_ESC_PROGRAM + " --missing-window 2>&1";
     FILE* child = popen(command.c_str(), "r");
     ASSERT_NE(child, nullptr);
     char line[256] = {};

@@ -10,16 +10,17 @@
 #include <gtest/gtest.h>
 
 #include "runtime/core/heap.h"
-#include "runtime/core/unit_properties.h"
 #include "runtime/core/texts.h"
 #include "runtime/core/typed_value.h"
+#include "runtime/core/unit_properties.h"
 #include "runtime/core/unit_type.h"
 
 namespace {
 
 using runtime::LiveBlockCount;
 
-TEST(RuntimeHeap, CountsLiveBlocksAndFreesEachOnce) {
+TEST(RuntimeHeap, CountsLiveBlocksAndFreesEachOnce)
+{
     const std::size_t before = LiveBlockCount();
     void* a = runtime::RuntimeAlloc(16);
     void* b = runtime::RuntimeAlloc(0);  // still a block of its own
@@ -37,7 +38,8 @@ TEST(RuntimeHeap, CountsLiveBlocksAndFreesEachOnce) {
     EXPECT_EQ(LiveBlockCount(), before);
 }
 
-TEST(RuntimeHeap, FreeIgnoresWhatIsNotALiveBlock) {
+TEST(RuntimeHeap, FreeIgnoresWhatIsNotALiveBlock)
+{
     static const char kConstantText[] = "周";
     char onStack[4] = "abc";
     void* foreign = std::malloc(8);
@@ -55,12 +57,13 @@ TEST(RuntimeHeap, FreeIgnoresWhatIsNotALiveBlock) {
     runtime::RuntimeFree(block);
 }
 
-TEST(RuntimeHeapDeathTest, ExhaustionIsARuntimeError) {
-    EXPECT_EXIT(runtime::RuntimeAlloc(SIZE_MAX), ::testing::ExitedWithCode(255),
-                "运行时出错! 内存不足");
+TEST(RuntimeHeapDeathTest, ExhaustionIsARuntimeError)
+{
+    EXPECT_EXIT(runtime::RuntimeAlloc(SIZE_MAX), ::testing::ExitedWithCode(255), "运行时出错! 内存不足");
 }
 
-TEST(RuntimeTexts, AbsentTextIsEmptyAndCopiesAreNew) {
+TEST(RuntimeTexts, AbsentTextIsEmptyAndCopiesAreNew)
+{
     EXPECT_EQ(runtime::TextView(nullptr), "");
     const std::size_t before = LiveBlockCount();
     char* text = runtime::NewText("\xd6\xdc\xc1\xf9");  // 周六
@@ -80,7 +83,8 @@ TEST(RuntimeTexts, AbsentTextIsEmptyAndCopiesAreNew) {
     EXPECT_EQ(LiveBlockCount(), before);
 }
 
-TEST(RuntimeTexts, ByteDataBlockIsMarkerLengthBytes) {
+TEST(RuntimeTexts, ByteDataBlockIsMarkerLengthBytes)
+{
     const std::vector<std::uint8_t> bytes = {0x89, 'P', 'N', 'G', 0x00};
     void* block = runtime::NewByteData(bytes);
     std::int32_t header[2];
@@ -98,7 +102,8 @@ TEST(RuntimeTexts, ByteDataBlockIsMarkerLengthBytes) {
     EXPECT_TRUE(runtime::ByteDataBytes(negativeLength).empty());
 }
 
-TEST(RuntimeTexts, RecordTextIsLengthThenBytes) {
+TEST(RuntimeTexts, RecordTextIsLengthThenBytes)
+{
     std::vector<std::uint8_t> record;
     runtime::WriteRecordText(record, "%Y");
     runtime::WriteRecordText(record, "");
@@ -114,13 +119,14 @@ TEST(RuntimeTexts, RecordTextIsLengthThenBytes) {
     EXPECT_EQ(offset, 10u);
 }
 
-TEST(RuntimeTexts, ReadRecordTextEdgeCases) {
+TEST(RuntimeTexts, ReadRecordTextEdgeCases)
+{
     struct Row {
         const char* what;
         std::vector<std::uint8_t> record;
         bool ok;
-        std::string text;     // when ok
-        std::size_t offset;   // after the read when ok
+        std::string text;    // when ok
+        std::size_t offset;  // after the read when ok
     };
     const std::vector<Row> rows = {
         {"zero byte ends the text, all bytes consumed", {4, 0, 0, 0, 'a', 0, 'b', 'c', 9}, true, "a", 8},
@@ -139,7 +145,8 @@ TEST(RuntimeTexts, ReadRecordTextEdgeCases) {
     }
 }
 
-TEST(PropertyCells, WritesArePackedByRecordType) {
+TEST(PropertyCells, WritesArePackedByRecordType)
+{
     using runtime::PackCell;
     EXPECT_EQ(PackCell(rtabi::PropInt, 0xFFFFFFFF, 7).bits, 0xFFFFFFFFu);  // the high half is not taken
     EXPECT_EQ(PackCell(rtabi::PropBool, 5, 0).bits, 1u);
@@ -159,7 +166,8 @@ TEST(PropertyCells, WritesArePackedByRecordType) {
     EXPECT_STREQ(absent.text, "");
 }
 
-TEST(PropertyCells, ReadsAreConvertedByRecordType) {
+TEST(PropertyCells, ReadsAreConvertedByRecordType)
+{
     using runtime::ValueFromCell;
     rtabi::PropertyValueCell cell{};
     cell.bits = 0xAAAAAAAA00000002u;  // junk in the high word
@@ -185,7 +193,8 @@ TEST(PropertyCells, ReadsAreConvertedByRecordType) {
     EXPECT_EQ(runtime::BitsOf(value), 0u);
 }
 
-TEST(PropertyCells, TextReadIsCopiedAtOnceAndEmptyGivesNone) {
+TEST(PropertyCells, TextReadIsCopiedAtOnceAndEmptyGivesNone)
+{
     const std::size_t before = LiveBlockCount();
     char unitText[] = "\xb3\xf5\xd2\xbb";  // 初一, the unit's own buffer
     rtabi::PropertyValueCell cell{};
@@ -206,7 +215,8 @@ TEST(PropertyCells, TextReadIsCopiedAtOnceAndEmptyGivesNone) {
     EXPECT_EQ(LiveBlockCount(), before);
 }
 
-TEST(PropertyCells, ByteDataReadIsCopied) {
+TEST(PropertyCells, ByteDataReadIsCopied)
+{
     const std::vector<std::uint8_t> bytes = {1, 2, 3};
     void* unitBlock = runtime::NewByteData(bytes);
     rtabi::PropertyValueCell cell{};
@@ -220,7 +230,8 @@ TEST(PropertyCells, ByteDataReadIsCopied) {
     runtime::RuntimeFree(unitBlock);
 }
 
-TEST(TypedValues, AddressesAndDatesRoundTripThroughTheHalves) {
+TEST(TypedValues, AddressesAndDatesRoundTripThroughTheHalves)
+{
     const char* text = "x";
     const rtabi::TypedValue value = runtime::TextValue(text);
     EXPECT_EQ(runtime::TextOf(value), text);

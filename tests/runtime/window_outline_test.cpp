@@ -1,6 +1,6 @@
 // Window outline from a picture and a key colour, and whole-window opacity on X11.
-#include "runtime/x11/window_opacity.h"
 #include "runtime/picture/window_outline.h"
+#include "runtime/x11/window_opacity.h"
 
 #include <gtest/gtest.h>
 #include <wx/frame.h>
@@ -29,9 +29,7 @@ TEST(WindowShape, RegionHoldsExactlyThePixelsThatDifferFromTheKey)
     const Rgba w{255, 255, 255, 255}, k{0, 0, 0, 255}, nearWhite{255, 255, 254, 255},
         clearWhite{255, 255, 255, 0}, grey{68, 68, 68, 255};
     // 5 x 3; '.' is the key (pure white, whatever its alpha), every other pixel stays.
-    const std::vector<Rgba> pixels = {w, k,         w,    grey, w,
-                                      k, nearWhite, k,    w,    clearWhite,
-                                      w, w,         grey, grey, k};
+    const std::vector<Rgba> pixels = {w, k, w, grey, w, k, nearWhite, k, w, clearWhite, w, w, grey, grey, k};
     const wxRegion region = ShapeRegionFromPicture(PictureOf(5, 3, pixels), 0xFFFFFF);
     for (int y = 0; y < 3; ++y)
         for (int x = 0; x < 5; ++x) {

@@ -29,7 +29,8 @@ TEST(WindowPlacement, ACentredWindowOpensInTheMiddleOfThePrimaryMonitor)
         {"stacked, the lower primary",
          {{{0, 0, 1024, 768}, false}, {{0, 768, 1024, 768}, true}},
          {342, 768 + 213}},
-        {"none marked primary: the first counts", {{{100, 50, 800, 600}, false}, {{900, 0, 800, 600}, false}},
+        {"none marked primary: the first counts",
+         {{{100, 50, 800, 600}, false}, {{900, 0, 800, 600}, false}},
          {330, 179}},
         {"a monitor smaller than the window", {{{0, 0, 300, 300}, true}}, {-20, -20}},
     };

@@ -13,12 +13,12 @@ namespace {
 
 // A failed wx assertion would open a modal message box and hang the test until its time-out;
 // it is a broken invariant, so it becomes a test failure at the place that asserted.
-void FailOnAssertion(const wxString& file, int line, const wxString& function,
-                     const wxString& condition, const wxString& message)
+void FailOnAssertion(const wxString& file, int line, const wxString& function, const wxString& condition,
+                     const wxString& message)
 {
     ADD_FAILURE_AT(file.utf8_str().data(), line)
-        << "wx assertion failed in " << function.utf8_str().data() << ": "
-        << condition.utf8_str().data() << " " << message.utf8_str().data();
+        << "wx assertion failed in " << function.utf8_str().data() << ": " << condition.utf8_str().data()
+        << " " << message.utf8_str().data();
 }
 
 }  // namespace

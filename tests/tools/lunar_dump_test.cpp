@@ -17,7 +17,8 @@ struct PipeCloser {
     void operator()(std::FILE* pipe) const { pclose(pipe); }
 };
 
-std::vector<std::string> RunLunarDump() {
+std::vector<std::string> RunLunarDump()
+{
     std::vector<std::string> lines;
     std::unique_ptr<std::FILE, PipeCloser> pipe(popen(LUNAR_DUMP_PATH, "r"));
     if (!pipe) {
@@ -38,7 +39,8 @@ std::vector<std::string> RunLunarDump() {
     return lines;
 }
 
-TEST(LunarDumpTest, ListsEveryDayOfTheSpan) {
+TEST(LunarDumpTest, ListsEveryDayOfTheSpan)
+{
     const std::vector<std::string> lines = RunLunarDump();
     ASSERT_EQ(lines.size(), 54008u);  // 1901-02-19 .. 2048-12-31
 
@@ -47,22 +49,23 @@ TEST(LunarDumpTest, ListsEveryDayOfTheSpan) {
         const char* line;
     };
     const Row rows[] = {
-        {1901, 2, 19, "1901-02-19\t1901\t1\t1\t0"},    // first day
-        {2023, 3, 22, "2023-03-22\t2023\t2\t1\t1"},    // first day of a leap month
-        {2024, 2, 10, "2024-02-10\t2024\t1\t1\t0"},    // a New Year's Day
-        {2048, 12, 31, "2048-12-31\t2048\t11\t27\t0"}, // last day
+        {1901, 2, 19, "1901-02-19\t1901\t1\t1\t0"},     // first day
+        {2023, 3, 22, "2023-03-22\t2023\t2\t1\t1"},     // first day of a leap month
+        {2024, 2, 10, "2024-02-10\t2024\t1\t1\t0"},     // a New Year's Day
+        {2048, 12, 31, "2048-12-31\t2048\t11\t27\t0"},  // last day
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.line);
-        const auto index = static_cast<std::size_t>(lunar::DaysBetween(
-            static_cast<std::uint16_t>(row.year), static_cast<std::uint16_t>(row.month),
-            static_cast<std::uint16_t>(row.day), 1901, 2, 19));
+        const auto index = static_cast<std::size_t>(
+            lunar::DaysBetween(static_cast<std::uint16_t>(row.year), static_cast<std::uint16_t>(row.month),
+                               static_cast<std::uint16_t>(row.day), 1901, 2, 19));
         ASSERT_LT(index, lines.size());
         EXPECT_EQ(lines[index], row.line);
     }
 }
 
-TEST(LunarDumpTest, RefusesUnknownOptions) {
+TEST(LunarDumpTest, RefusesUnknownOptions)
+{
     const std::string command = std::string(LUNAR_DUMP_PATH) + " --no-such-mode 2>/dev/null";
     std::FILE* pipe = popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);

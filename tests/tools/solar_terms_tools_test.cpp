@@ -18,12 +18,14 @@
 
 namespace {
 
-std::string ReadFile(const std::string& path) {
+std::string ReadFile(const std::string& path)
+{
     std::ifstream file(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
 }
 
-std::vector<std::string> Lines(const std::string& text) {
+std::vector<std::string> Lines(const std::string& text)
+{
     std::vector<std::string> lines;
     std::istringstream stream(text);
     for (std::string line; std::getline(stream, line);) {
@@ -36,7 +38,8 @@ struct PipeCloser {
     void operator()(std::FILE* pipe) const { pclose(pipe); }
 };
 
-TEST(SolarTermGenerator, ReproducesTheCommittedTable) {
+TEST(SolarTermGenerator, ReproducesTheCommittedTable)
+{
     char path[] = "/tmp/solar-term-table-XXXXXX";
     const int descriptor = mkstemp(path);
     ASSERT_GE(descriptor, 0);
@@ -61,7 +64,8 @@ TEST(SolarTermGenerator, ReproducesTheCommittedTable) {
     }
 }
 
-TEST(LunarDumpTerms, ListsEveryEntryOfTheTable) {
+TEST(LunarDumpTerms, ListsEveryEntryOfTheTable)
+{
     std::unique_ptr<std::FILE, PipeCloser> pipe(popen(LUNAR_DUMP_PATH " --terms", "r"));
     ASSERT_TRUE(pipe);
     std::vector<std::string> lines;

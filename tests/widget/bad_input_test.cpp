@@ -23,12 +23,12 @@
 #include "runtime/core/commands.h"
 #include "runtime/core/heap.h"
 #include "runtime/core/libraries.h"
-#include "runtime/units/picture_box_unit.h"
-#include "runtime/core/unit_properties.h"
 #include "runtime/core/lifecycle.h"
+#include "runtime/core/loaded_windows.h"
 #include "runtime/core/texts.h"
 #include "runtime/core/typed_value.h"
-#include "runtime/core/loaded_windows.h"
+#include "runtime/core/unit_properties.h"
+#include "runtime/units/picture_box_unit.h"
 #include "widget/clock_update.h"
 #include "widget/program.h"
 #include "widget/start_window.h"
@@ -46,13 +46,14 @@ constexpr std::int32_t kIntMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kIntMax = std::numeric_limits<std::int32_t>::max();
 const std::string kInvalidGbk = "\x81\xff\xfe\x80\x81";  // lead bytes without valid trails
 const Bytes kJunk = {0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 1, 2, 3};  // PNG signature, no chunks
-const Bytes kShortFontRecord = {1, 2, 3};  // far shorter than a font record
+const Bytes kShortFontRecord = {1, 2, 3};                                    // far shorter than a font record
 
 // A 60-byte GIF whose screen is 8192 x 8192 and whose three frames are one pixel each.
-Bytes HugeScreenGif() {
+Bytes HugeScreenGif()
+{
     Bytes gif = {'G', 'I', 'F', '8', '9', 'a', 0x00, 0x20, 0x00, 0x20, 0x80, 0, 0, 0, 0, 0, 255, 255, 255};
-    constexpr std::array<std::uint8_t, 15> kFrame = {0x2C, 0, 0, 0, 0, 1, 0, 1, 0,
-                                                     0x00, 0x02, 0x02, 0x44, 0x01, 0x00};
+    constexpr std::array<std::uint8_t, 15> kFrame = {0x2C, 0,    0,    0,    0,    1,    0,   1,
+                                                     0,    0x00, 0x02, 0x02, 0x44, 0x01, 0x00};
     for (int i = 0; i < 3; ++i) {
         for (const std::uint8_t byte : kFrame) {
             gif.push_back(byte);
@@ -67,12 +68,14 @@ struct ReadBack {
     std::int32_t number = 0;
     std::string bytes{};  // a text's or byte data's bytes, or a DATE's 8 bytes
     friend bool operator==(const ReadBack&, const ReadBack&) = default;
-    friend void PrintTo(const ReadBack& value, std::ostream* out) {
+    friend void PrintTo(const ReadBack& value, std::ostream* out)
+    {
         *out << value.number << " / " << testing::PrintToString(value.bytes);
     }
 };
 
-ReadBack Read(rtabi::UnitId unit, runtime::PropertyIndex index) {
+ReadBack Read(rtabi::UnitId unit, runtime::PropertyIndex index)
+{
     const rtabi::TypedValue value = runtime::ReadUnitProperty(kStartWindow, unit, index, -1);
     ReadBack result;
     if (value.type == rtabi::kValueText) {
@@ -92,7 +95,8 @@ ReadBack Read(rtabi::UnitId unit, runtime::PropertyIndex index) {
 }
 
 // What a read gives after `written` was kept as it is.
-ReadBack AsKept(const Written& written) {
+ReadBack AsKept(const Written& written)
+{
     ReadBack result;
     if (const auto* number = std::get_if<std::int32_t>(&written)) {
         result.number = *number;
@@ -108,7 +112,8 @@ ReadBack AsKept(const Written& written) {
 }
 
 // Writes through the runtime; texts and byte data are the caller's, freed after the write.
-void Write(rtabi::UnitId unit, runtime::PropertyIndex index, const Written& written) {
+void Write(rtabi::UnitId unit, runtime::PropertyIndex index, const Written& written)
+{
     rtabi::TypedValue value{};
     void* owned = nullptr;
     if (const auto* number = std::get_if<std::int32_t>(&written)) {
@@ -143,7 +148,8 @@ struct Case {
 
 class BadInput : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         runtime::InstallGuiRuntime();
         runtime::SetProgram(DeskClockProgram());
         platform::SetLocalClock([] { return kMoment; });
@@ -155,7 +161,8 @@ protected:
         wxTheApp->Yield(true);
     }
 
-    static void Check(const Case& c) {
+    static void Check(const Case& c)
+    {
         SCOPED_TRACE(c.what);
         const runtime::PropertyIndex index{c.index};
         const ReadBack before = Read(c.unit, index);
@@ -170,15 +177,17 @@ protected:
         ASSERT_NE(runtime::FindWindow(kStartWindow), nullptr);
     }
 
-    static const runtime::PictureBoxWindow& PictureBox() {
+    static const runtime::PictureBoxWindow& PictureBox()
+    {
         const runtime::LoadedUnit* loaded = runtime::FindUnit(kStartWindow, kPictureBox);
         return dynamic_cast<const runtime::PictureBoxWindow&>(*loaded->unit->Window());
     }
 };
 
-TEST_F(BadInput, CommonPropertiesOfEveryUnitType) {
-    const rtabi::UnitId units[] = {kWindowUnit, kTimeLabel, kPictureBox, kClockTimer,
-                                   kIncreaseOpacityZone, kMonthCalendar};
+TEST_F(BadInput, CommonPropertiesOfEveryUnitType)
+{
+    const rtabi::UnitId units[] = {kWindowUnit, kTimeLabel,           kPictureBox,
+                                   kClockTimer, kIncreaseOpacityZone, kMonthCalendar};
     for (const rtabi::UnitId unit : units) {
         SCOPED_TRACE(testing::Message() << "unit " << std::hex << unit);
         const ReadBack left = Read(unit, runtime::kPropertyLeft);
@@ -207,7 +216,8 @@ TEST_F(BadInput, CommonPropertiesOfEveryUnitType) {
     }
 }
 
-TEST_F(BadInput, OwnPropertiesOfEveryUnitType) {
+TEST_F(BadInput, OwnPropertiesOfEveryUnitType)
+{
     const std::string longCaption(100'000, 'x');
     const Case cases[] = {
         // Labels (标签_time).
@@ -255,7 +265,8 @@ TEST_F(BadInput, OwnPropertiesOfEveryUnitType) {
     EXPECT_TRUE(PictureBox().Shown().IsEmpty());
 }
 
-TEST_F(BadInput, AfterTheBadWritesTheClockUpdateStillWritesItsTextsAndLeavesNoneBehind) {
+TEST_F(BadInput, AfterTheBadWritesTheClockUpdateStillWritesItsTextsAndLeavesNoneBehind)
+{
     const std::size_t liveBlocks = runtime::LiveBlockCount();
     UpdateClock();
     wxTheApp->Yield(true);

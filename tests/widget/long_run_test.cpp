@@ -21,9 +21,9 @@
 #include "runtime/core/commands.h"
 #include "runtime/core/heap.h"
 #include "runtime/core/libraries.h"
-#include "runtime/units/picture_box_unit.h"
 #include "runtime/core/lifecycle.h"
 #include "runtime/core/loaded_windows.h"
+#include "runtime/units/picture_box_unit.h"
 #include "widget/clock_update.h"
 #include "widget/program.h"
 #include "widget/start_window.h"
@@ -45,7 +45,8 @@ const platform::DATE kStartMoment = *platform::MakeDate(2024, 2, 10, 8, 0, 0);
 constexpr platform::DATE kOneSecond = 1.0 / 86400.0;
 platform::DATE g_now = kStartMoment;
 
-long ResidentBytes() {
+long ResidentBytes()
+{
     long pages = 0;
     long resident = 0;
     if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
@@ -58,11 +59,15 @@ long ResidentBytes() {
 }
 
 // Lets the toolkit deliver what the updates queued: repaints of the labels and the box.
-void LetThePaintsHappen() { wxTheApp->Yield(true); }
+void LetThePaintsHappen()
+{
+    wxTheApp->Yield(true);
+}
 
 class LongRun : public testing::Test {
 protected:
-    static void SetUpTestSuite() {
+    static void SetUpTestSuite()
+    {
         runtime::InstallGuiRuntime();
         runtime::SetProgram(widget::DeskClockProgram());
         platform::SetLocalClock([] { return g_now; });
@@ -78,17 +83,19 @@ protected:
     };
     static Figures Measure() { return {runtime::LiveBlockCount(), ResidentBytes()}; }
 
-    static void ExpectFlat(const Figures& before, const Figures& after) {
+    static void ExpectFlat(const Figures& before, const Figures& after)
+    {
         EXPECT_EQ(after.liveBlocks, before.liveBlocks);
         if (kResidentMemoryIsMeaningful) {
             EXPECT_LE(after.residentBytes - before.residentBytes, kResidentSlackBytes)
-                << "resident memory grew from " << before.residentBytes << " to "
-                << after.residentBytes << " bytes";
+                << "resident memory grew from " << before.residentBytes << " to " << after.residentBytes
+                << " bytes";
         }
     }
 };
 
-TEST_F(LongRun, AHundredThousandClockUpdatesLeaveHeapAndResidentMemoryWhereTheyWere) {
+TEST_F(LongRun, AHundredThousandClockUpdatesLeaveHeapAndResidentMemoryWhereTheyWere)
+{
     const auto updates = [](int count, int paintEvery) {
         for (int i = 1; i <= count; ++i) {
             g_now += kOneSecond;
@@ -106,7 +113,8 @@ TEST_F(LongRun, AHundredThousandClockUpdatesLeaveHeapAndResidentMemoryWhereTheyW
     ExpectFlat(before, Measure());
 }
 
-TEST_F(LongRun, TenThousandAnimationFramesKeepMemoryFlat) {
+TEST_F(LongRun, TenThousandAnimationFramesKeepMemoryFlat)
+{
     runtime::LoadedUnit* loaded = runtime::FindUnit(widget::kStartWindow, widget::kPictureBox);
     ASSERT_NE(loaded, nullptr);
     ASSERT_NE(loaded->unit, nullptr);

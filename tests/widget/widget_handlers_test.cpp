@@ -13,20 +13,20 @@
 #include <vector>
 
 #include "lunar/unit/calendar_unit_data.h"
-#include "platform/local_clock.h"
 #include "platform/gbk_text.h"
+#include "platform/local_clock.h"
 #include "platform/ole_date.h"
 #include "runtime/app/application.h"
 #include "runtime/core/commands.h"
 #include "runtime/core/events.h"
 #include "runtime/core/heap.h"
 #include "runtime/core/libraries.h"
-#include "runtime/core/unit_properties.h"
 #include "runtime/core/lifecycle.h"
+#include "runtime/core/loaded_windows.h"
 #include "runtime/core/texts.h"
 #include "runtime/core/typed_value.h"
+#include "runtime/core/unit_properties.h"
 #include "runtime/x11/window_opacity.h"
-#include "runtime/core/loaded_windows.h"
 #include "widget/assets/pictures.h"
 #include "widget/opacity_control.h"
 #include "widget/program.h"
@@ -99,10 +99,10 @@ protected:
     static void SetUpTestSuite()
     {
         static const runtime::WindowTemplate uncompleted = UncompletedTemplate();
-        static const std::array<const runtime::WindowTemplate*, 2> windows = {
-            &widget::StartWindowTemplate(), &uncompleted};
-        static const runtime::ProgramDefinition program = {
-            .libraries = widget::DeskClockProgram().libraries, .windows = windows};
+        static const std::array<const runtime::WindowTemplate*, 2> windows = {&widget::StartWindowTemplate(),
+                                                                              &uncompleted};
+        static const runtime::ProgramDefinition program = {.libraries = widget::DeskClockProgram().libraries,
+                                                           .windows = windows};
 
         runtime::InstallGuiRuntime();
         runtime::SetProgram(program);
@@ -115,8 +115,8 @@ protected:
         s_startOpacityLevel = widget::opacityLevel;
         s_startOpacityProperty = runtime::WindowOpacityProperty(StartFrame());
         // From here on the opacity command only records what it is asked to do.
-        runtime::RegisterCommand(runtime::kApplicationInterfaceLibrary,
-                                 runtime::kSetWindowTransparency, RecordTransparency);
+        runtime::RegisterCommand(runtime::kApplicationInterfaceLibrary, runtime::kSetWindowTransparency,
+                                 RecordTransparency);
     }
 
     void SetUp() override
@@ -187,20 +187,20 @@ TEST_F(WidgetHandlers, EachTickShowsTheMomentOfTheTickWithThatDaysLunarNames)
     // In the order of the ticks: the lunar names follow each new day, across midnight and into a
     // new lunar month (三月初一 on 12 April 2021), and back to an earlier day.
     const Row rows[] = {
-        {At(2021, 4, 10, 0, 0, 0),     "00:00", "00", "二月廿九\r\n\r\n周六 04-10\r\n"},
-        {At(2021, 4, 10, 23, 59, 59),  "23:59", "59", "二月廿九\r\n\r\n周六 04-10\r\n"},
-        {At(2021, 4, 11, 0, 0, 0),     "00:00", "00", "二月三十\r\n\r\n周日 04-11\r\n"},
-        {At(2021, 4, 11, 23, 59, 59),  "23:59", "59", "二月三十\r\n\r\n周日 04-11\r\n"},
-        {At(2021, 4, 12, 0, 0, 0),     "00:00", "00", "三月初一\r\n\r\n周一 04-12\r\n"},
-        {At(2021, 4, 12, 10, 10, 10),  "10:10", "10", "三月初一\r\n\r\n周一 04-12\r\n"},
-        {At(2021, 4, 13, 9, 59, 1),    "09:59", "01", "三月初二\r\n\r\n周二 04-13\r\n"},
-        {At(2021, 4, 14, 12, 0, 9),    "12:00", "09", "三月初三\r\n\r\n周三 04-14\r\n"},
-        {At(2021, 4, 15, 1, 2, 3),     "01:02", "03", "三月初四\r\n\r\n周四 04-15\r\n"},
-        {At(2021, 4, 16, 19, 45, 30),  "19:45", "30", "三月初五\r\n\r\n周五 04-16\r\n"},
-        {At(2021, 4, 17, 20, 21, 22),  "20:21", "22", "三月初六\r\n\r\n周六 04-17\r\n"},
+        {At(2021, 4, 10, 0, 0, 0), "00:00", "00", "二月廿九\r\n\r\n周六 04-10\r\n"},
+        {At(2021, 4, 10, 23, 59, 59), "23:59", "59", "二月廿九\r\n\r\n周六 04-10\r\n"},
+        {At(2021, 4, 11, 0, 0, 0), "00:00", "00", "二月三十\r\n\r\n周日 04-11\r\n"},
+        {At(2021, 4, 11, 23, 59, 59), "23:59", "59", "二月三十\r\n\r\n周日 04-11\r\n"},
+        {At(2021, 4, 12, 0, 0, 0), "00:00", "00", "三月初一\r\n\r\n周一 04-12\r\n"},
+        {At(2021, 4, 12, 10, 10, 10), "10:10", "10", "三月初一\r\n\r\n周一 04-12\r\n"},
+        {At(2021, 4, 13, 9, 59, 1), "09:59", "01", "三月初二\r\n\r\n周二 04-13\r\n"},
+        {At(2021, 4, 14, 12, 0, 9), "12:00", "09", "三月初三\r\n\r\n周三 04-14\r\n"},
+        {At(2021, 4, 15, 1, 2, 3), "01:02", "03", "三月初四\r\n\r\n周四 04-15\r\n"},
+        {At(2021, 4, 16, 19, 45, 30), "19:45", "30", "三月初五\r\n\r\n周五 04-16\r\n"},
+        {At(2021, 4, 17, 20, 21, 22), "20:21", "22", "三月初六\r\n\r\n周六 04-17\r\n"},
         {At(2021, 12, 31, 23, 59, 59), "23:59", "59", "冬月廿八\r\n\r\n周五 12-31\r\n"},
-        {At(2022, 1, 1, 8, 0, 0),      "08:00", "00", "冬月廿九\r\n\r\n周六 01-01\r\n"},
-        {At(2021, 4, 10, 9, 5, 7),     "09:05", "07", "二月廿九\r\n\r\n周六 04-10\r\n"},
+        {At(2022, 1, 1, 8, 0, 0), "08:00", "00", "冬月廿九\r\n\r\n周六 01-01\r\n"},
+        {At(2021, 4, 10, 9, 5, 7), "09:05", "07", "二月廿九\r\n\r\n周六 04-10\r\n"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.dateBlock);
@@ -218,9 +218,9 @@ platform::DATE LunarUnitStoredDate()
     const std::vector<std::uint8_t> bytes =
         runtime::FindUnit(widget::kStartWindow, widget::kMonthCalendar)->unit->StoredData();
     lunar::CalendarUnitData data;
-    EXPECT_EQ(data.LoadFromMemory(reinterpret_cast<const std::byte*>(bytes.data()),
-                                  static_cast<int>(bytes.size())),
-              1);
+    EXPECT_EQ(
+        data.LoadFromMemory(reinterpret_cast<const std::byte*>(bytes.data()), static_cast<int>(bytes.size())),
+        1);
     return data.m_date;
 }
 
@@ -234,9 +234,9 @@ TEST_F(WidgetHandlers, TheLunarUnitIsMovedOnlyOnTheFirstTickOfANewDay)
     } ticks[] = {
         {At(2021, 6, 1, 23, 59, 58), At(2021, 6, 1, 23, 59, 58)},
         {At(2021, 6, 1, 23, 59, 59), At(2021, 6, 1, 23, 59, 58)},
-        {At(2021, 6, 2, 0, 0, 1),    At(2021, 6, 2, 0, 0, 1)},
-        {At(2021, 6, 2, 0, 0, 2),    At(2021, 6, 2, 0, 0, 1)},
-        {At(2021, 6, 2, 13, 30, 0),  At(2021, 6, 2, 0, 0, 1)},
+        {At(2021, 6, 2, 0, 0, 1), At(2021, 6, 2, 0, 0, 1)},
+        {At(2021, 6, 2, 0, 0, 2), At(2021, 6, 2, 0, 0, 1)},
+        {At(2021, 6, 2, 13, 30, 0), At(2021, 6, 2, 0, 0, 1)},
     };
     for (const auto& tick : ticks) {
         g_now = tick.now;
@@ -318,8 +318,8 @@ TEST_F(WidgetHandlers, OnlyLevelsFromTenToTwoHundredFiftyFiveAreApplied)
         SCOPED_TRACE(row.level);
         g_applied.clear();
         widget::ApplyOpacity(row.level);
-        EXPECT_EQ(AppliedLevels(), row.applied ? std::vector<std::int32_t>{row.level}
-                                               : std::vector<std::int32_t>{});
+        EXPECT_EQ(AppliedLevels(),
+                  row.applied ? std::vector<std::int32_t>{row.level} : std::vector<std::int32_t>{});
     }
 }
 

@@ -19,24 +19,17 @@ TEST(CompareTexts, OrdersByTheFirstDifferingByteTakenAsUnsigned)
     };
     // Absent texts equal the empty text; GBK lead bytes (0x81..0xFE) sort above ASCII.
     const Row rows[] = {
-        {"6", "6", 0},
-        {"", "", 0},
-        {nullptr, "", 0},
-        {"", nullptr, 0},
-        {nullptr, nullptr, 0},
-        {"1", "2", -1},
-        {"2", "1", 1},
-        {"1", "12", -1},
-        {"12", "1", 1},
-        {nullptr, "1", -1},
-        {"1", nullptr, 1},
-        {"\xd6\xdc", "z", 1},  // 周 after an ASCII letter
-        {"a", "\xd6\xdc", -1},
-        {"\xd6\xdc", "\xd6\xdd", -1},
+        {"6", "6", 0},         {"", "", 0},
+        {nullptr, "", 0},      {"", nullptr, 0},
+        {nullptr, nullptr, 0}, {"1", "2", -1},
+        {"2", "1", 1},         {"1", "12", -1},
+        {"12", "1", 1},        {nullptr, "1", -1},
+        {"1", nullptr, 1},     {"\xd6\xdc", "z", 1},  // 周 after an ASCII letter
+        {"a", "\xd6\xdc", -1}, {"\xd6\xdc", "\xd6\xdd", -1},
     };
     for (const Row& row : rows) {
-        SCOPED_TRACE(testing::Message() << (row.a ? row.a : "(absent)") << " vs "
-                                        << (row.b ? row.b : "(absent)"));
+        SCOPED_TRACE(testing::Message()
+                     << (row.a ? row.a : "(absent)") << " vs " << (row.b ? row.b : "(absent)"));
         EXPECT_EQ(widget::CompareTexts(row.a, row.b), row.expected);
     }
 }
@@ -69,19 +62,9 @@ TEST(WeekdayNumeral, GivesTheNumeralOfEachWeekdayAndEmptyForAnythingElse)
     };
     // The numerals are GBK texts; they are compared here as they read.
     const Row rows[] = {
-        {"1", "日"},  // Sunday
-        {"2", "一"},
-        {"3", "二"},
-        {"4", "三"},
-        {"5", "四"},
-        {"6", "五"},
-        {"7", "六"},  // Saturday
-        {"0", "空"},
-        {"8", "空"},
-        {"01", "空"},
-        {"1 ", "空"},
-        {"", "空"},
-        {nullptr, "空"},
+        {"1", "日"},                                                                     // Sunday
+        {"2", "一"}, {"3", "二"}, {"4", "三"},  {"5", "四"},  {"6", "五"}, {"7", "六"},  // Saturday
+        {"0", "空"}, {"8", "空"}, {"01", "空"}, {"1 ", "空"}, {"", "空"},  {nullptr, "空"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.weekday ? row.weekday : "(absent)");

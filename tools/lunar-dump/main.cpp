@@ -18,7 +18,8 @@
 
 namespace {
 
-int DumpDays(std::FILE* out) {
+int DumpDays(std::FILE* out)
+{
     std::uint16_t year = 1901;
     std::uint16_t month = 2;
     std::uint16_t day = 19;
@@ -28,12 +29,11 @@ int DumpDays(std::FILE* out) {
         std::uint16_t lunarDay = 0;
         std::uint8_t leap = 0;
         if (!lunar::GregorianToLunar(year, month, day, lunarYear, lunarMonth, lunarDay, leap)) {
-            std::fprintf(stderr, "lunar-dump: %04u-%02u-%02u has no lunar date\n", year, month,
-                         day);
+            std::fprintf(stderr, "lunar-dump: %04u-%02u-%02u has no lunar date\n", year, month, day);
             return 1;
         }
-        std::fprintf(out, "%04u-%02u-%02u\t%u\t%u\t%u\t%u\n", year, month, day, lunarYear,
-                     lunarMonth, lunarDay, leap);
+        std::fprintf(out, "%04u-%02u-%02u\t%u\t%u\t%u\t%u\n", year, month, day, lunarYear, lunarMonth,
+                     lunarDay, leap);
         if (lunar::CompareDates(year, month, day, 2048, 12, 31) >= 0) {
             break;
         }
@@ -42,10 +42,12 @@ int DumpDays(std::FILE* out) {
     return std::fflush(out) == 0 ? 0 : 1;
 }
 
-int DumpTerms(std::FILE* out) {
+int DumpTerms(std::FILE* out)
+{
     for (std::size_t index = 0; index < lunar::SolarTermTable.size(); ++index) {
         const lunar::SolarTermEntry& entry = lunar::SolarTermTable[index];
-        const auto year = static_cast<unsigned>(lunar::kFirstSolarTermYear + index / lunar::kSolarTermsPerYear);
+        const auto year =
+            static_cast<unsigned>(lunar::kFirstSolarTermYear + index / lunar::kSolarTermsPerYear);
         const auto term = static_cast<unsigned>(index % lunar::kSolarTermsPerYear + 1);
         std::fprintf(out, "%u\t%u\t%02u-%02u %02u:%02u:%02u\n", year, term, entry.month, entry.day,
                      entry.hour, entry.minute, entry.second);
@@ -64,7 +66,8 @@ constexpr std::array kModes = {
     Mode{"--terms", "every solar term 1880..2079: year, term, MM-DD HH:MM:SS (UTC+8)", DumpTerms},
 };
 
-int Usage() {
+int Usage()
+{
     std::fputs("usage: lunar-dump [option]\n", stderr);
     for (const Mode& mode : kModes) {
         const std::string_view option = mode.option.empty() ? "(none)" : mode.option;
@@ -76,7 +79,8 @@ int Usage() {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     if (argc > 2) {
         return Usage();
     }

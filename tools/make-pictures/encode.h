@@ -10,21 +10,21 @@ namespace pictures {
 
 // An 8-bit straight RGBA image, rows top to bottom, four bytes a pixel.
 struct RgbaImage {
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> pixels;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> pixels;
 };
 
 std::vector<std::uint8_t> EncodePng(const RgbaImage& image);
 
 struct GifFrame {
-  int left = 0;
-  int top = 0;
-  int width = 0;
-  int height = 0;
-  std::vector<std::uint8_t> indices;  // width * height colour indices, rows top to bottom
-  int delay = 0;                      // hundredths of a second
-  bool transparentZero = false;       // colour index 0 is transparent in this frame
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> indices;  // width * height colour indices, rows top to bottom
+    int delay = 0;                      // hundredths of a second
+    bool transparentZero = false;       // colour index 0 is transparent in this frame
 };
 
 using GifPalette = std::array<std::array<std::uint8_t, 3>, 256>;

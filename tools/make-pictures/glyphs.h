@@ -10,9 +10,9 @@
 namespace pictures {
 
 struct TextStyle {
-  double unit = 1;         // pixels per grid unit
-  double strokeWidth = 1;  // pixels
-  Colour colour;
+    double unit = 1;         // pixels per grid unit
+    double strokeWidth = 1;  // pixels
+    Colour colour;
 };
 
 // Width in pixels of the text set in the style, from the first stroke's left to the last

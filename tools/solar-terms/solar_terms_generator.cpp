@@ -62,25 +62,20 @@ struct ReferenceRow {
 
 // The reference moments: every term of 2021, 2024 立春 and the first and last entries.
 constexpr std::array<ReferenceRow, 27> kReferenceRows = {{
-    {1, {2021, 1, 5, 11, 23, 10}},   {2, {2021, 1, 20, 4, 39, 36}},
-    {3, {2021, 2, 3, 22, 58, 32}},   {4, {2021, 2, 18, 18, 43, 43}},
-    {5, {2021, 3, 5, 16, 53, 25}},   {6, {2021, 3, 20, 17, 37, 13}},
-    {7, {2021, 4, 4, 21, 34, 50}},   {8, {2021, 4, 20, 4, 33, 8}},
-    {9, {2021, 5, 5, 14, 46, 54}},   {10, {2021, 5, 21, 3, 36, 51}},
-    {11, {2021, 6, 5, 18, 51, 50}},  {12, {2021, 6, 21, 11, 31, 53}},
-    {13, {2021, 7, 7, 5, 5, 12}},    {14, {2021, 7, 22, 22, 26, 9}},
-    {15, {2021, 8, 7, 14, 53, 42}},  {16, {2021, 8, 23, 5, 34, 42}},
-    {17, {2021, 9, 7, 17, 52, 40}},  {18, {2021, 9, 23, 3, 20, 49}},
-    {19, {2021, 10, 8, 9, 38, 45}},  {20, {2021, 10, 23, 12, 50, 53}},
-    {21, {2021, 11, 7, 12, 58, 29}}, {22, {2021, 11, 22, 10, 33, 27}},
-    {23, {2021, 12, 7, 5, 56, 47}},  {24, {2021, 12, 21, 23, 59, 1}},
-    {3, {2024, 2, 4, 16, 26, 47}},
-    {1, {1880, 1, 6, 5, 41, 45}},
-    {24, {2079, 12, 22, 1, 43, 12}},
+    {1, {2021, 1, 5, 11, 23, 10}},    {2, {2021, 1, 20, 4, 39, 36}},    {3, {2021, 2, 3, 22, 58, 32}},
+    {4, {2021, 2, 18, 18, 43, 43}},   {5, {2021, 3, 5, 16, 53, 25}},    {6, {2021, 3, 20, 17, 37, 13}},
+    {7, {2021, 4, 4, 21, 34, 50}},    {8, {2021, 4, 20, 4, 33, 8}},     {9, {2021, 5, 5, 14, 46, 54}},
+    {10, {2021, 5, 21, 3, 36, 51}},   {11, {2021, 6, 5, 18, 51, 50}},   {12, {2021, 6, 21, 11, 31, 53}},
+    {13, {2021, 7, 7, 5, 5, 12}},     {14, {2021, 7, 22, 22, 26, 9}},   {15, {2021, 8, 7, 14, 53, 42}},
+    {16, {2021, 8, 23, 5, 34, 42}},   {17, {2021, 9, 7, 17, 52, 40}},   {18, {2021, 9, 23, 3, 20, 49}},
+    {19, {2021, 10, 8, 9, 38, 45}},   {20, {2021, 10, 23, 12, 50, 53}}, {21, {2021, 11, 7, 12, 58, 29}},
+    {22, {2021, 11, 22, 10, 33, 27}}, {23, {2021, 12, 7, 5, 56, 47}},   {24, {2021, 12, 21, 23, 59, 1}},
+    {3, {2024, 2, 4, 16, 26, 47}},    {1, {1880, 1, 6, 5, 41, 45}},     {24, {2079, 12, 22, 1, 43, 12}},
 }};
 
 // Days since the MJD epoch of a calendar date and time.
-double ModifiedJulianDate(int year, int month, int day, double secondsOfDay) {
+double ModifiedJulianDate(int year, int month, int day, double secondsOfDay)
+{
     double zeroPoint = 0.0;
     double mjd = 0.0;
     if (eraCal2jd(year, month, day, &zeroPoint, &mjd) != 0) {
@@ -89,12 +84,14 @@ double ModifiedJulianDate(int year, int month, int day, double secondsOfDay) {
     return mjd + secondsOfDay / kSecondsPerDay;
 }
 
-double MomentToMjd(const LocalMoment& m) {
+double MomentToMjd(const LocalMoment& m)
+{
     return ModifiedJulianDate(m.year, m.month, m.day, m.hour * 3600.0 + m.minute * 60.0 + m.second);
 }
 
 // The year with its fraction of a TT moment, for the ΔT curve.
-double FractionalYear(double mjdTt) {
+double FractionalYear(double mjdTt)
+{
     int year = 0, month = 0, day = 0;
     double fraction = 0.0;
     eraJd2cal(ERFA_DJM0, mjdTt, &year, &month, &day, &fraction);
@@ -105,7 +102,8 @@ double FractionalYear(double mjdTt) {
 
 // The Sun's apparent geocentric ecliptic longitude of date, in degrees 0..360, at a TT moment
 // (TDB and TT differ by under 2 ms, far below the rounding to the second).
-double ApparentSolarLongitude(double mjdTt) {
+double ApparentSolarLongitude(double mjdTt)
+{
     double earthHelio[2][3];
     double earthBary[2][3];
     eraEpv00(ERFA_DJM0, mjdTt, earthHelio, earthBary);
@@ -150,7 +148,8 @@ double ApparentSolarLongitude(double mjdTt) {
 }
 
 // The angle from `target` to `longitude`, in -180..180 degrees.
-double AngleDifference(double longitude, double target) {
+double AngleDifference(double longitude, double target)
+{
     double difference = std::fmod(longitude - target, 360.0);
     if (difference > 180.0) {
         difference -= 360.0;
@@ -161,7 +160,8 @@ double AngleDifference(double longitude, double target) {
 }
 
 // The TT moment (MJD) of term n of a year, by Newton steps from a first guess near its date.
-double TermMomentTt(int year, int term) {
+double TermMomentTt(int year, int term)
+{
     const double target = std::fmod(285.0 + 15.0 * (term - 1), 360.0);
     double mjd = ModifiedJulianDate(year, 1, 6, 0.0) + (term - 1) * 15.22;
     constexpr double kStep = 1.0 / 24.0;  // days, for the numerical rate
@@ -183,14 +183,16 @@ struct DeltaTCurve {
     double a = 0.0;
     double b = 0.0;
     double c = 0.0;
-    double At(double year) const {
+    double At(double year) const
+    {
         const double t = year - 2000.0;
         return a + b * t + c * t * t;
     }
 };
 
 // Least squares through (t, ΔT) by the normal equations of the quadratic.
-DeltaTCurve FitQuadratic(const std::vector<double>& years, const std::vector<double>& deltaT) {
+DeltaTCurve FitQuadratic(const std::vector<double>& years, const std::vector<double>& deltaT)
+{
     double s[5] = {};
     double r[3] = {};
     for (std::size_t i = 0; i < years.size(); ++i) {
@@ -205,10 +207,9 @@ DeltaTCurve FitQuadratic(const std::vector<double>& years, const std::vector<dou
         }
     }
     // Solve [[s0 s1 s2] [s1 s2 s3] [s2 s3 s4]] x = r by Cramer's rule.
-    const auto det = [](double m00, double m01, double m02, double m10, double m11, double m12,
-                        double m20, double m21, double m22) {
-        return m00 * (m11 * m22 - m12 * m21) - m01 * (m10 * m22 - m12 * m20) +
-               m02 * (m10 * m21 - m11 * m20);
+    const auto det = [](double m00, double m01, double m02, double m10, double m11, double m12, double m20,
+                        double m21, double m22) {
+        return m00 * (m11 * m22 - m12 * m21) - m01 * (m10 * m22 - m12 * m20) + m02 * (m10 * m21 - m11 * m20);
     };
     const double d = det(s[0], s[1], s[2], s[1], s[2], s[3], s[2], s[3], s[4]);
     DeltaTCurve curve;
@@ -219,9 +220,9 @@ DeltaTCurve FitQuadratic(const std::vector<double>& years, const std::vector<dou
 }
 
 // TT moment to the UTC+8 wall-clock moment, rounded to the nearest second.
-LocalMoment ToLocalMoment(double mjdTt, const DeltaTCurve& curve) {
-    const double local =
-        mjdTt - curve.At(FractionalYear(mjdTt)) / kSecondsPerDay + kChinaOffsetDays;
+LocalMoment ToLocalMoment(double mjdTt, const DeltaTCurve& curve)
+{
+    const double local = mjdTt - curve.At(FractionalYear(mjdTt)) / kSecondsPerDay + kChinaOffsetDays;
     double wholeDays = std::floor(local);
     long seconds = std::lround((local - wholeDays) * kSecondsPerDay);
     if (seconds >= 86400) {
@@ -237,16 +238,19 @@ LocalMoment ToLocalMoment(double mjdTt, const DeltaTCurve& curve) {
     return moment;
 }
 
-double SecondsBetween(const LocalMoment& a, const LocalMoment& b) {
+double SecondsBetween(const LocalMoment& a, const LocalMoment& b)
+{
     return (MomentToMjd(a) - MomentToMjd(b)) * kSecondsPerDay;
 }
 
 // Where term 1..24 of a year kFirstYear..kLastYear sits among the moments, year by year.
-std::size_t MomentIndex(int year, int term) {
+std::size_t MomentIndex(int year, int term)
+{
     return static_cast<std::size_t>((year - kFirstYear) * kTermsPerYear + (term - 1));  // [0, 4800)
 }
 
-std::string TableSource(const std::vector<LocalMoment>& moments) {
+std::string TableSource(const std::vector<LocalMoment>& moments)
+{
     std::ostringstream out;
     out << "// The moments of the 24 solar terms of the years 1880..2079, UTC+8 wall-clock time to the\n"
            "// second: {month, day, hour, minute, second}, 24 entries per year in calendar order\n"
@@ -266,8 +270,8 @@ std::string TableSource(const std::vector<LocalMoment>& moments) {
             for (int column = 0; column < 4; ++column) {
                 const LocalMoment& m = moments[MomentIndex(year, row * 4 + column + 1)];
                 char entry[32];
-                std::snprintf(entry, sizeof entry, " {%2d, %2d, %2d, %2d, %2d},", m.month, m.day,
-                              m.hour, m.minute, m.second);
+                std::snprintf(entry, sizeof entry, " {%2d, %2d, %2d, %2d, %2d},", m.month, m.day, m.hour,
+                              m.minute, m.second);
                 out << entry;
             }
             out << "\n";
@@ -280,7 +284,8 @@ std::string TableSource(const std::vector<LocalMoment>& moments) {
     return out.str();
 }
 
-int Run(int argc, char** argv) {
+int Run(int argc, char** argv)
+{
     bool report = false;
     std::string outputPath;
     for (int i = 1; i < argc; ++i) {
@@ -311,8 +316,8 @@ int Run(int argc, char** argv) {
     }
     const DeltaTCurve curve = FitQuadratic(years, deltaT);
     if (report) {
-        std::fprintf(stderr, "delta T = %.4f + %.6f t + %.8f t^2 s, t = year - 2000\n", curve.a,
-                     curve.b, curve.c);
+        std::fprintf(stderr, "delta T = %.4f + %.6f t + %.8f t^2 s, t = year - 2000\n", curve.a, curve.b,
+                     curve.c);
     }
 
     bool referencesHold = true;
@@ -363,7 +368,8 @@ int Run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+int main(int argc, char** argv)
+{
     try {
         return Run(argc, argv);
     } catch (const std::exception& error) {

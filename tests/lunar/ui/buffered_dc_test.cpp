@@ -16,7 +16,6 @@
 #include <string>
 #include <vector>
 
-
 namespace lunar {
 namespace {
 
@@ -24,7 +23,8 @@ namespace {
 // BufferedDC would choose, so that anything left behind shows.
 class TargetDc {
 public:
-    TargetDc(int width = 40, int height = 40) : bitmap(width, height, 24) {
+    TargetDc(int width = 40, int height = 40) : bitmap(width, height, 24)
+    {
         dc.SelectObject(bitmap);
         dc.SetBackground(*wxWHITE_BRUSH);
         dc.Clear();
@@ -39,7 +39,8 @@ public:
         font = dc.GetFont();
     }
 
-    void ExpectUnchanged() {
+    void ExpectUnchanged()
+    {
         EXPECT_TRUE(dc.GetPen() == pen);
         EXPECT_TRUE(dc.GetBrush() == brush);
         EXPECT_TRUE(dc.GetFont() == font);
@@ -48,7 +49,8 @@ public:
         EXPECT_EQ(dc.GetBackgroundMode(), wxBRUSHSTYLE_SOLID);
     }
 
-    wxColour Pixel(int x, int y) {
+    wxColour Pixel(int x, int y)
+    {
         dc.SelectObject(wxNullBitmap);
         const wxImage image = bitmap.ConvertToImage();
         dc.SelectObject(bitmap);
@@ -62,7 +64,8 @@ public:
     wxFont font;
 };
 
-TEST(BufferedDC, AttachGivesTheDefaultsAndReleasePutsTheTargetBack) {
+TEST(BufferedDC, AttachGivesTheDefaultsAndReleasePutsTheTargetBack)
+{
     TargetDc target;
     {
         BufferedDC out(&target.dc);
@@ -103,7 +106,8 @@ TEST(BufferedDC, AttachGivesTheDefaultsAndReleasePutsTheTargetBack) {
     EXPECT_TRUE(target.dc.IsOk());  // the target is never closed
 }
 
-TEST(BufferedDC, MinusOneKeepsTheCurrentWidthStyleAndHatch) {
+TEST(BufferedDC, MinusOneKeepsTheCurrentWidthStyleAndHatch)
+{
     TargetDc target;
     BufferedDC out(&target.dc);
     out.SetPen(0x00000010, 3, kPenDot);
@@ -116,18 +120,17 @@ TEST(BufferedDC, MinusOneKeepsTheCurrentWidthStyleAndHatch) {
 
     out.SetBrush(0x00001000, kBrushHatched, kHatchCross);
     out.SetBrush(0x00002000, kKeepBrushStyle, kKeepHatch);
-    EXPECT_EQ(out.GetBrush().Description(),
-              (BrushDescription{kBrushHatched, 0x00002000, kHatchCross}));
+    EXPECT_EQ(out.GetBrush().Description(), (BrushDescription{kBrushHatched, 0x00002000, kHatchCross}));
     EXPECT_EQ(target.dc.GetBrush().GetStyle(), wxBRUSHSTYLE_CROSS_HATCH);
     out.SetBrush(0x00003000, kBrushSolid, kKeepHatch);
-    EXPECT_EQ(out.GetBrush().Description(),
-              (BrushDescription{kBrushSolid, 0x00003000, kHatchCross}));
+    EXPECT_EQ(out.GetBrush().Description(), (BrushDescription{kBrushSolid, 0x00003000, kHatchCross}));
     EXPECT_EQ(target.dc.GetBrush().GetStyle(), wxBRUSHSTYLE_SOLID);
     out.RemoveDC();
     target.ExpectUnchanged();
 }
 
-TEST(BufferedDC, FontReplacements) {
+TEST(BufferedDC, FontReplacements)
+{
     TargetDc target;
     BufferedDC out(&target.dc);
 
@@ -159,7 +162,8 @@ TEST(BufferedDC, FontReplacements) {
     target.ExpectUnchanged();
 }
 
-TEST(BufferedDC, AnInnerObjectLeavesTheOuterOnesStateInPlace) {
+TEST(BufferedDC, AnInnerObjectLeavesTheOuterOnesStateInPlace)
+{
     TargetDc target;
     BufferedDC outer(&target.dc);
     outer.SetPen(0x000000FF, 1, kPenSolid);
@@ -192,12 +196,13 @@ TEST(BufferedDC, AnInnerObjectLeavesTheOuterOnesStateInPlace) {
     EXPECT_EQ(target.Pixel(5, 5), wxColour(64, 64, 64));
 }
 
-TEST(BufferedDC, RectanglesAndLinesCoverExactlyTheirPixels) {
+TEST(BufferedDC, RectanglesAndLinesCoverExactlyTheirPixels)
+{
     TargetDc target;
     BufferedDC out(&target.dc);
-    out.SetPen(0x00FF0000, 1, kPenSolid);  // blue
+    out.SetPen(0x00FF0000, 1, kPenSolid);                     // blue
     out.SetBrush(0x000000FF, kBrushSolid, kHatchHorizontal);  // red
-    out.Rectangle(2, 2, 12, 12);  // outline x, y 2..11
+    out.Rectangle(2, 2, 12, 12);                              // outline x, y 2..11
     out.MoveTo(0, 20);
     out.LineTo(30, 20);  // x 0..29
     out.MoveTo(5, 35);
@@ -211,11 +216,10 @@ TEST(BufferedDC, RectanglesAndLinesCoverExactlyTheirPixels) {
         wxColour colour;
     };
     const Row rows[] = {
-        {1, 1, white},  {2, 2, blue},   {11, 11, blue}, {12, 12, white}, {11, 5, blue},
-        {12, 5, white}, {3, 3, red},    {10, 10, red},  {0, 20, blue},   {29, 20, blue},
-        {30, 20, white}, {0, 19, white}, {0, 21, white}, {5, 35, blue},  {5, 23, blue},
-        {5, 22, white}, {4, 30, white}, {20, 30, green}, {24, 32, green}, {25, 32, white},
-        {24, 33, white},
+        {1, 1, white},   {2, 2, blue},    {11, 11, blue},  {12, 12, white}, {11, 5, blue},   {12, 5, white},
+        {3, 3, red},     {10, 10, red},   {0, 20, blue},   {29, 20, blue},  {30, 20, white}, {0, 19, white},
+        {0, 21, white},  {5, 35, blue},   {5, 23, blue},   {5, 22, white},  {4, 30, white},  {20, 30, green},
+        {24, 32, green}, {25, 32, white}, {24, 33, white},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
@@ -223,7 +227,8 @@ TEST(BufferedDC, RectanglesAndLinesCoverExactlyTheirPixels) {
     }
 }
 
-TEST(BufferedDC, TextIsPlacedInItsRectangleOnTheBackgroundMode) {
+TEST(BufferedDC, TextIsPlacedInItsRectangleOnTheBackgroundMode)
+{
     TargetDc target(60, 40);
     BufferedDC out(&target.dc);
     out.SetTextColour(0x00000000);
@@ -235,14 +240,15 @@ TEST(BufferedDC, TextIsPlacedInItsRectangleOnTheBackgroundMode) {
     out.DrawText("WW", Rect{0, 20, 60, 40}, kTextRight | kTextBottom | kTextSingleLine);
     out.RemoveDC();
     EXPECT_EQ(target.Pixel(0, 0), wxColour(255, 255, 255));
-    EXPECT_EQ(target.Pixel(59, 39), wxColour(0, 255, 0));  // the box ends at the corner
+    EXPECT_EQ(target.Pixel(59, 39), wxColour(0, 255, 0));     // the box ends at the corner
     EXPECT_EQ(target.Pixel(0, 21), wxColour(255, 255, 255));  // right-aligned: the left is free
     target.ExpectUnchanged();
 }
 
 // Opaque text fills its text box with the text background, so the box shows where the text went:
 // placed by the flags inside its rectangle, and cut off at the rectangle's edges.
-TEST(BufferedDC, TextBoxesArePlacedByTheirFlagsAndClippedToTheirRectangle) {
+TEST(BufferedDC, TextBoxesArePlacedByTheirFlagsAndClippedToTheirRectangle)
+{
     const Rect area{10, 10, 110, 60};
     wxSize extent;
     {
@@ -264,16 +270,19 @@ TEST(BufferedDC, TextBoxesArePlacedByTheirFlagsAndClippedToTheirRectangle) {
     const int midX = area.left + (area.Width() - w) / 2;
     const int midY = area.top + (area.Height() - h) / 2;
     const std::vector<Row> rows = {
-        {"left top", "WW", area, kTextLeft | kTextTop | kTextSingleLine,
-         {10, 10, 10 + w, 10 + h}},
-        {"centred", "WW", area, kTextCenter | kTextVCenter | kTextSingleLine,
+        {"left top", "WW", area, kTextLeft | kTextTop | kTextSingleLine, {10, 10, 10 + w, 10 + h}},
+        {"centred",
+         "WW",
+         area,
+         kTextCenter | kTextVCenter | kTextSingleLine,
          {midX, midY, midX + w, midY + h}},
-        {"right bottom", "WW", area, kTextRight | kTextBottom | kTextSingleLine,
-         {110 - w, 60 - h, 110, 60}},
-        {"vertical flags need one line", "WW", area, kTextLeft | kTextBottom,
-         {10, 10, 10 + w, 10 + h}},
-        {"clipped", "WWWWWWWWWWWWWWWW", Rect{20, 20, 40, 25},
-         kTextCenter | kTextVCenter | kTextSingleLine, {20, 20, 40, 25}},
+        {"right bottom", "WW", area, kTextRight | kTextBottom | kTextSingleLine, {110 - w, 60 - h, 110, 60}},
+        {"vertical flags need one line", "WW", area, kTextLeft | kTextBottom, {10, 10, 10 + w, 10 + h}},
+        {"clipped",
+         "WWWWWWWWWWWWWWWW",
+         Rect{20, 20, 40, 25},
+         kTextCenter | kTextVCenter | kTextSingleLine,
+         {20, 20, 40, 25}},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -288,19 +297,20 @@ TEST(BufferedDC, TextBoxesArePlacedByTheirFlagsAndClippedToTheirRectangle) {
         Rect box{160, 80, 0, 0};
         for (int y = 0; y < 80; ++y) {
             for (int x = 0; x < 160; ++x) {
-                const bool green = image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 255 &&
-                                   image.GetBlue(x, y) == 0;
-                if (!green) continue;
+                const bool green =
+                    image.GetRed(x, y) == 0 && image.GetGreen(x, y) == 255 && image.GetBlue(x, y) == 0;
+                if (!green)
+                    continue;
                 box = Rect{std::min(box.left, x), std::min(box.top, y), std::max(box.right, x + 1),
                            std::max(box.bottom, y + 1)};
             }
         }
-        EXPECT_EQ(box, row.box) << box.left << "," << box.top << "," << box.right << ","
-                                << box.bottom;
+        EXPECT_EQ(box, row.box) << box.left << "," << box.top << "," << box.right << "," << box.bottom;
     }
 }
 
-TEST(BufferedDC, WithoutATargetNothingIsAttached) {
+TEST(BufferedDC, WithoutATargetNothingIsAttached)
+{
     BufferedDC none(nullptr);
     EXPECT_EQ(none.DrawingDc(), nullptr);
     none.SetPen(0x00FF0000, -1, kKeepPenStyle);
@@ -318,7 +328,8 @@ TEST(BufferedDC, WithoutATargetNothingIsAttached) {
     detached.DrawText("x", Rect{0, 0, 5, 5}, kTextLeft);
 }
 
-TEST(BufferedDC, BufferedOnADcWithoutAWindowCopiesNothing) {
+TEST(BufferedDC, BufferedOnADcWithoutAWindowCopiesNothing)
+{
     TargetDc target;
     {
         BufferedDC out(&target.dc, Buffering::Buffered);
@@ -337,7 +348,8 @@ TEST(BufferedDC, BufferedOnADcWithoutAWindowCopiesNothing) {
 // A shown window whose pixels can be read back (the test display has no compositor).
 class ShownWindow {
 public:
-    ShownWindow() {
+    ShownWindow()
+    {
         frame = new wxFrame(nullptr, wxID_ANY, "buffered", wxDefaultPosition, wxSize(200, 150));
         window = new wxWindow(frame, wxID_ANY);
         frame->Show();
@@ -354,7 +366,8 @@ public:
     }
     ~ShownWindow() { delete frame; }
 
-    wxColour Pixel(int x, int y) {
+    wxColour Pixel(int x, int y)
+    {
         wxBitmap bitmap(1, 1, 24);
         wxMemoryDC memory(bitmap);
         wxClientDC dc(window);
@@ -368,7 +381,8 @@ public:
     wxWindow* window;
 };
 
-TEST(BufferedDC, BufferedDrawsOffScreenAndCopiesOnFlushAndRelease) {
+TEST(BufferedDC, BufferedDrawsOffScreenAndCopiesOnFlushAndRelease)
+{
     ShownWindow shown;
     const wxColour red(255, 0, 0), green(0, 255, 0), blue(0, 0, 255), white(255, 255, 255);
     wxClientDC client(shown.window);

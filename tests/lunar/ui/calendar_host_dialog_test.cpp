@@ -23,10 +23,17 @@ namespace {
 using lunar::CalendarHostDialog;
 using lunar::LunarDate;
 
-std::string Utf8(std::string_view gbk) { return platform::GbkToUtf8(gbk); }
-std::string Utf8Of(const wxString& text) { return text.ToStdString(wxConvUTF8); }
+std::string Utf8(std::string_view gbk)
+{
+    return platform::GbkToUtf8(gbk);
+}
+std::string Utf8Of(const wxString& text)
+{
+    return text.ToStdString(wxConvUTF8);
+}
 
-LunarDate MakeDate(int year, int month, int day, int leap = 0) {
+LunarDate MakeDate(int year, int month, int day, int leap = 0)
+{
     LunarDate date;
     date.Set(static_cast<std::uint16_t>(year), static_cast<std::uint16_t>(month),
              static_cast<std::uint16_t>(day), static_cast<std::uint8_t>(leap));
@@ -34,7 +41,10 @@ LunarDate MakeDate(int year, int month, int day, int leap = 0) {
 }
 
 // The day every new grid starts on in these tests.
-LunarDate FixedToday() { return MakeDate(2024, 2, 10); }
+LunarDate FixedToday()
+{
+    return MakeDate(2024, 2, 10);
+}
 
 // Hears of the notifications a grid sends, so that a test can show that none came.
 class RecordingTarget : public wxWindow, public lunar::CalendarNotifyTarget {
@@ -56,22 +66,24 @@ public:
 
 // A failed wx check is a test failure here, not a message box that waits for a click.
 void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& cond,
-                  const wxString& message) {
+                  const wxString& message)
+{
     ADD_FAILURE() << "wx assertion " << cond << " in " << function << " (" << file << ":" << line
                   << "): " << message;
 }
 
 class CalendarHostDialogTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         wxSetAssertHandler(&FailOnAssert);
         platform::SetLocalClock([] { return *platform::MakeDate(2024, 2, 10, 12, 0, 0); });
-        m_frame = new wxFrame(nullptr, wxID_ANY, "host dialog test", wxPoint(0, 0),
-                              wxSize(500, 400));
+        m_frame = new wxFrame(nullptr, wxID_ANY, "host dialog test", wxPoint(0, 0), wxSize(500, 400));
         m_frame->Show();
         m_target = new RecordingTarget(m_frame);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         m_frame->Destroy();
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
@@ -79,7 +91,8 @@ protected:
     }
 
     // A child-mode dialog in the frame, on `date`, with its selectors filled.
-    CalendarHostDialog* MakeChild(LunarDate date, bool gregorian) {
+    CalendarHostDialog* MakeChild(LunarDate date, bool gregorian)
+    {
         auto* dialog = new CalendarHostDialog();
         dialog->UseChildMode();
         EXPECT_TRUE(dialog->Create(lunar::kChildTemplateName, m_frame));
@@ -93,7 +106,8 @@ protected:
     }
 
     // What a user's pick in a list does: select the item, then the list's change event.
-    static void Pick(wxChoice& list, int index) {
+    static void Pick(wxChoice& list, int index)
+    {
         list.SetSelection(index);
         wxCommandEvent event(wxEVT_CHOICE, list.GetId());
         event.SetEventObject(&list);
@@ -101,14 +115,16 @@ protected:
         list.GetEventHandler()->ProcessEvent(event);
     }
 
-    static void ExpectGregorian(const CalendarHostDialog& dialog, LunarDate expected) {
+    static void ExpectGregorian(const CalendarHostDialog& dialog, LunarDate expected)
+    {
         const LunarDate& actual = dialog.Grid().CurrentGregorianDate();
         EXPECT_EQ(actual.year, expected.year);
         EXPECT_EQ(actual.month, expected.month);
         EXPECT_EQ(actual.day, expected.day);
     }
 
-    static void ExpectLunar(const CalendarHostDialog& dialog, LunarDate expected) {
+    static void ExpectLunar(const CalendarHostDialog& dialog, LunarDate expected)
+    {
         const LunarDate& actual = dialog.Grid().CurrentLunarDate();
         EXPECT_EQ(actual.year, expected.year);
         EXPECT_EQ(actual.month, expected.month);
@@ -120,7 +136,8 @@ protected:
     RecordingTarget* m_target = nullptr;
 };
 
-TEST_F(CalendarHostDialogTest, StartsClosedInPopupModeWithTheBar) {
+TEST_F(CalendarHostDialogTest, StartsClosedInPopupModeWithTheBar)
+{
     CalendarHostDialog dialog;
     EXPECT_TRUE(dialog.IsClosed());
     EXPECT_FALSE(dialog.IsChildMode());
@@ -139,7 +156,8 @@ TEST_F(CalendarHostDialogTest, StartsClosedInPopupModeWithTheBar) {
     EXPECT_EQ(height, 262);
 }
 
-TEST_F(CalendarHostDialogTest, CreationSizesTheDialogAndPlacesTheGridUnderTheBar) {
+TEST_F(CalendarHostDialogTest, CreationSizesTheDialogAndPlacesTheGridUnderTheBar)
+{
     auto* dialog = new CalendarHostDialog();
     dialog->UseChildMode();
     ASSERT_TRUE(dialog->Create(lunar::kChildTemplateName, m_frame));
@@ -156,14 +174,16 @@ TEST_F(CalendarHostDialogTest, CreationSizesTheDialogAndPlacesTheGridUnderTheBar
     EXPECT_EQ(dialog->YearList(), nullptr);
 }
 
-TEST_F(CalendarHostDialogTest, UnknownTemplateCreatesNothing) {
+TEST_F(CalendarHostDialogTest, UnknownTemplateCreatesNothing)
+{
     CalendarHostDialog dialog;
     EXPECT_FALSE(dialog.Create("NO_SUCH_TEMPLATE", m_frame));
     EXPECT_EQ(dialog.GetHandle(), nullptr);
     EXPECT_TRUE(dialog.IsClosed());
 }
 
-TEST_F(CalendarHostDialogTest, SelectorBarHidesAndShowsWithTheDialogSize) {
+TEST_F(CalendarHostDialogTest, SelectorBarHidesAndShowsWithTheDialogSize)
+{
     CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
     ASSERT_NE(dialog->YearList(), nullptr);
     ASSERT_TRUE(dialog->YearList()->IsShown());
@@ -186,7 +206,8 @@ TEST_F(CalendarHostDialogTest, SelectorBarHidesAndShowsWithTheDialogSize) {
     EXPECT_EQ(dialog->GetSize(), wxSize(200, 100));
 }
 
-TEST_F(CalendarHostDialogTest, BarHiddenBeforeCreationSizesTheNewWindow) {
+TEST_F(CalendarHostDialogTest, BarHiddenBeforeCreationSizesTheNewWindow)
+{
     auto* dialog = new CalendarHostDialog();
     dialog->ShowSelectorBar(lunar::SelectorBar::Hidden);
     EXPECT_FALSE(dialog->IsSelectorBarShown());
@@ -199,7 +220,8 @@ TEST_F(CalendarHostDialogTest, BarHiddenBeforeCreationSizesTheNewWindow) {
     EXPECT_FALSE(dialog->YearList()->IsShown());  // created hidden
 }
 
-TEST_F(CalendarHostDialogTest, GregorianSelectorListsYearsAndMonths) {
+TEST_F(CalendarHostDialogTest, GregorianSelectorListsYearsAndMonths)
+{
     CalendarHostDialog* dialog = MakeChild(MakeDate(2024, 2, 10), true);
     ASSERT_NE(dialog->YearList(), nullptr);
     ASSERT_NE(dialog->MonthList(), nullptr);
@@ -226,7 +248,8 @@ TEST_F(CalendarHostDialogTest, GregorianSelectorListsYearsAndMonths) {
     EXPECT_LE(months.GetBestSize().x, 61);
 }
 
-TEST_F(CalendarHostDialogTest, LunarSelectorListsCycleYearsAndTheLeapMonth) {
+TEST_F(CalendarHostDialogTest, LunarSelectorListsCycleYearsAndTheLeapMonth)
+{
     // Lunar 2020 has a leap fourth month; 2020-06-01 is in it (闰四月初十).
     CalendarHostDialog* dialog = MakeChild(MakeDate(2020, 6, 1), false);
     ASSERT_NE(dialog->YearList(), nullptr);
@@ -256,7 +279,8 @@ TEST_F(CalendarHostDialogTest, LunarSelectorListsCycleYearsAndTheLeapMonth) {
     ExpectLunar(*dialog, MakeDate(2020, 5, 10));
 }
 
-TEST_F(CalendarHostDialogTest, LastMonthOfALeapYearFallsBackToTheFirstInAYearWithout) {
+TEST_F(CalendarHostDialogTest, LastMonthOfALeapYearFallsBackToTheFirstInAYearWithout)
+{
     CalendarHostDialog* dialog = MakeChild(MakeDate(2020, 6, 1), false);
     Pick(*dialog->MonthList(), 12);  // 腊月 of lunar 2020
     ExpectLunar(*dialog, MakeDate(2020, 12, 10));
@@ -268,7 +292,8 @@ TEST_F(CalendarHostDialogTest, LastMonthOfALeapYearFallsBackToTheFirstInAYearWit
     ExpectLunar(*dialog, MakeDate(2021, 1, 10));
 }
 
-TEST_F(CalendarHostDialogTest, LunarPositionSurvivesAYearChange) {
+TEST_F(CalendarHostDialogTest, LunarPositionSurvivesAYearChange)
+{
     // From lunar 2020 (13 months) the sixth position is 五月; in 2021 it is 六月.
     CalendarHostDialog* dialog = MakeChild(MakeDate(2020, 6, 1), false);
     Pick(*dialog->MonthList(), 5);
@@ -278,7 +303,8 @@ TEST_F(CalendarHostDialogTest, LunarPositionSurvivesAYearChange) {
     ExpectLunar(*dialog, MakeDate(2021, 6, 10));
 }
 
-TEST_F(CalendarHostDialogTest, GregorianPickLowersTheDayToTheMonthLength) {
+TEST_F(CalendarHostDialogTest, GregorianPickLowersTheDayToTheMonthLength)
+{
     struct Case {
         const char* what;
         int year;
@@ -304,7 +330,8 @@ TEST_F(CalendarHostDialogTest, GregorianPickLowersTheDayToTheMonthLength) {
     }
 }
 
-TEST_F(CalendarHostDialogTest, LunarPickLowersDayThirtyInAShortMonth) {
+TEST_F(CalendarHostDialogTest, LunarPickLowersDayThirtyInAShortMonth)
+{
     // 2024-03-09 is lunar 2024-01-29 ... lunar 2023-12-30 is 2024-02-09; lunar 2024 month 2 has
     // 30 days and month 3 has 29.
     CalendarHostDialog* dialog = MakeChild(MakeDate(2024, 4, 8), false);  // lunar 2024-02-30
@@ -313,7 +340,8 @@ TEST_F(CalendarHostDialogTest, LunarPickLowersDayThirtyInAShortMonth) {
     ExpectLunar(*dialog, MakeDate(2024, 3, 29));
 }
 
-TEST_F(CalendarHostDialogTest, SelectorChangesMoveTheGridWithoutNotifying) {
+TEST_F(CalendarHostDialogTest, SelectorChangesMoveTheGridWithoutNotifying)
+{
     CalendarHostDialog* dialog = MakeChild(FixedToday(), true);
     dialog->Grid().SetMarkedDate(FixedToday());
     dialog->RefreshText();
@@ -327,7 +355,8 @@ TEST_F(CalendarHostDialogTest, SelectorChangesMoveTheGridWithoutNotifying) {
     EXPECT_TRUE(m_target->codes.empty());
 }
 
-TEST_F(CalendarHostDialogTest, GridOutsideTheListedYearsLeavesTheListsWithoutSelection) {
+TEST_F(CalendarHostDialogTest, GridOutsideTheListedYearsLeavesTheListsWithoutSelection)
+{
     CalendarHostDialog* dialog = MakeChild(MakeDate(2048, 6, 1), true);
     EXPECT_EQ(dialog->YearList()->GetSelection(), wxNOT_FOUND);
     EXPECT_EQ(dialog->MonthList()->GetSelection(), wxNOT_FOUND);
@@ -337,7 +366,8 @@ TEST_F(CalendarHostDialogTest, GridOutsideTheListedYearsLeavesTheListsWithoutSel
 
 // Empty or filled, both lists keep the height they have on a listed year, which holds a line of
 // their text.
-TEST_F(CalendarHostDialogTest, ListsKeepTheirHeightWithoutItems) {
+TEST_F(CalendarHostDialogTest, ListsKeepTheirHeightWithoutItems)
+{
     CalendarHostDialog* normal = MakeChild(FixedToday(), false);
     const int yearHeight = normal->YearList()->GetSize().y;
     const int monthHeight = normal->MonthList()->GetSize().y;
@@ -368,13 +398,14 @@ TEST_F(CalendarHostDialogTest, ListsKeepTheirHeightWithoutItems) {
 
 // Counts the rows that come into and go out of a list's item model.
 struct RowChanges {
-    explicit RowChanges(wxChoice* list)
-        : model(gtk_combo_box_get_model(GTK_COMBO_BOX(list->GetHandle()))) {
+    explicit RowChanges(wxChoice* list) : model(gtk_combo_box_get_model(GTK_COMBO_BOX(list->GetHandle())))
+    {
         g_signal_connect_swapped(model, "row-inserted", G_CALLBACK(+[](int* n) { ++*n; }), &count);
         g_signal_connect_swapped(model, "row-deleted", G_CALLBACK(+[](int* n) { ++*n; }), &count);
     }
     ~RowChanges() { g_signal_handlers_disconnect_by_data(model, &count); }
-    bool Unchanged(wxChoice* list) const {
+    bool Unchanged(wxChoice* list) const
+    {
         return count == 0 && gtk_combo_box_get_model(GTK_COMBO_BOX(list->GetHandle())) == model;
     }
     GtkTreeModel* model;
@@ -383,7 +414,8 @@ struct RowChanges {
 
 // A list that already holds the items it is to show keeps them, untouched; other items replace
 // them.
-TEST_F(CalendarHostDialogTest, ListsAreRefilledOnlyWithOtherItems) {
+TEST_F(CalendarHostDialogTest, ListsAreRefilledOnlyWithOtherItems)
+{
     CalendarHostDialog* dialog = MakeChild(MakeDate(2024, 2, 10), false);
     {
         const RowChanges years(dialog->YearList());
@@ -392,7 +424,7 @@ TEST_F(CalendarHostDialogTest, ListsAreRefilledOnlyWithOtherItems) {
         dialog->SyncSelectors();
         EXPECT_TRUE(months.Unchanged(dialog->MonthList()));
         EXPECT_EQ(dialog->MonthList()->GetSelection(), 6);  // 七月廿九
-        dialog->FillSelectors();  // the same mode
+        dialog->FillSelectors();                            // the same mode
         EXPECT_TRUE(years.Unchanged(dialog->YearList()));
         EXPECT_EQ(dialog->YearList()->GetSelection(), 2024 - 1902);
     }
@@ -408,7 +440,8 @@ TEST_F(CalendarHostDialogTest, ListsAreRefilledOnlyWithOtherItems) {
     EXPECT_EQ(Utf8Of(dialog->YearList()->GetString(0)), "公历 1902 年");
 }
 
-TEST_F(CalendarHostDialogTest, SyncSelectorsFollowsTheGrid) {
+TEST_F(CalendarHostDialogTest, SyncSelectorsFollowsTheGrid)
+{
     // Where the month list's selection lands for the grid's date: a leap month's entry sits right
     // behind its regular month, so months after it move one place down.
     struct Case {
@@ -422,12 +455,10 @@ TEST_F(CalendarHostDialogTest, SyncSelectorsFollowsTheGrid) {
     };
     const Case cases[] = {
         {"lunar 2023 闰二月初一", MakeDate(2023, 3, 22), false, 2023 - 1902, 2, 2, "闰二月"},
-        {"lunar 2023 二月十九, before the leap month", MakeDate(2023, 3, 10), false, 2023 - 1902,
-         2, 1, "二月"},
-        {"lunar 2023 三月十二, after the leap month", MakeDate(2023, 5, 1), false, 2023 - 1902, 2,
-         3, "三月"},
-        {"lunar 2021 五月廿二, no leap month", MakeDate(2021, 7, 1), false, 2021 - 1902, 0, 4,
-         "五月"},
+        {"lunar 2023 二月十九, before the leap month", MakeDate(2023, 3, 10), false, 2023 - 1902, 2, 1,
+         "二月"},
+        {"lunar 2023 三月十二, after the leap month", MakeDate(2023, 5, 1), false, 2023 - 1902, 2, 3, "三月"},
+        {"lunar 2021 五月廿二, no leap month", MakeDate(2021, 7, 1), false, 2021 - 1902, 0, 4, "五月"},
         {"Gregorian 2023-05-01", MakeDate(2023, 5, 1), true, 2023 - 1902, 0, 4, "五月"},
     };
     for (const Case& c : cases) {
@@ -445,7 +476,8 @@ TEST_F(CalendarHostDialogTest, SyncSelectorsFollowsTheGrid) {
     }
 }
 
-TEST_F(CalendarHostDialogTest, FormatTextDefaultsAndPlainFormats) {
+TEST_F(CalendarHostDialogTest, FormatTextDefaultsAndPlainFormats)
+{
     EXPECT_EQ(Utf8(lunar::FormatDateText(2024, 2, 10, "")), "甲辰年(龙)正月初一 2024-2-10");
     EXPECT_EQ(lunar::FormatDateText(2024, 2, 10, "no codes"), "no codes");
     CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
@@ -454,9 +486,10 @@ TEST_F(CalendarHostDialogTest, FormatTextDefaultsAndPlainFormats) {
     EXPECT_EQ(Utf8(dialog->CurrentText()), "甲辰(龙)-2024");
 }
 
-TEST_F(CalendarHostDialogTest, GregorianMonthNamesTable) {
+TEST_F(CalendarHostDialogTest, GregorianMonthNamesTable)
+{
     const auto& names = lunar::GregorianMonthNames();
-    const char* expected[] = {"", "一月", "二月", "三月", "四月", "五月", "六月",
+    const char* expected[] = {"",     "一月", "二月", "三月", "四月",   "五月",  "六月",
                               "七月", "八月", "九月", "十月", "十一月", "十二月"};
     for (std::size_t i = 0; i < 13; ++i) {
         SCOPED_TRACE(i);
@@ -464,7 +497,8 @@ TEST_F(CalendarHostDialogTest, GregorianMonthNamesTable) {
     }
 }
 
-TEST_F(CalendarHostDialogTest, BarPaintsItsColourAndTheTextAtTheRight) {
+TEST_F(CalendarHostDialogTest, BarPaintsItsColourAndTheTextAtTheRight)
+{
     CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
     wxBitmap bitmap(365, 262, 24);
     wxMemoryDC dc(bitmap);
@@ -475,8 +509,7 @@ TEST_F(CalendarHostDialogTest, BarPaintsItsColourAndTheTextAtTheRight) {
     const wxImage image = bitmap.ConvertToImage();
 
     auto isBar = [&](int x, int y) {
-        return image.GetRed(x, y) == 134 && image.GetGreen(x, y) == 138 &&
-               image.GetBlue(x, y) == 182;
+        return image.GetRed(x, y) == 134 && image.GetGreen(x, y) == 138 && image.GetBlue(x, y) == 182;
     };
     auto isWhite = [&](int x, int y) {
         return image.GetRed(x, y) > 200 && image.GetGreen(x, y) > 200 && image.GetBlue(x, y) > 200;
@@ -500,7 +533,8 @@ TEST_F(CalendarHostDialogTest, BarPaintsItsColourAndTheTextAtTheRight) {
     EXPECT_GT(whiteRight, 340);  // right-aligned against x 360
 }
 
-TEST_F(CalendarHostDialogTest, ChildModeConsumesClosingInputsAndStaysOpen) {
+TEST_F(CalendarHostDialogTest, ChildModeConsumesClosingInputsAndStaysOpen)
+{
     CalendarHostDialog* dialog = MakeChild(FixedToday(), false);
     auto* owner = new RecordingOwner(m_frame);
     dialog->SetOwnerBox(owner);
@@ -520,7 +554,8 @@ TEST_F(CalendarHostDialogTest, ChildModeConsumesClosingInputsAndStaysOpen) {
     ExpectGregorian(*dialog, MakeDate(2024, 5, 1));  // nothing restored
 }
 
-TEST(DialogTemplatesTest, BothTemplatesAndTheirPixelSize) {
+TEST(DialogTemplatesTest, BothTemplatesAndTheirPixelSize)
+{
     const lunar::DialogTemplate* child = lunar::FindDialogTemplate("CNCALENDAR_IDD_MONTHCALENDARWND");
     const lunar::DialogTemplate* popup = lunar::FindDialogTemplate("CNCALENDAR_IDD_POPUPWND");
     ASSERT_NE(child, nullptr);
@@ -543,7 +578,8 @@ TEST(DialogTemplatesTest, BothTemplatesAndTheirPixelSize) {
     EXPECT_EQ(lunar::DialogUnitsToPixelsX(-2, base), -3);
 }
 
-TEST(PopupPositionTest, OpensBelowTheBoxAndStaysOnTheScreen) {
+TEST(PopupPositionTest, OpensBelowTheBoxAndStaysOnTheScreen)
+{
     struct Case {
         const char* what;
         lunar::Rect anchor;
@@ -568,7 +604,8 @@ TEST(PopupPositionTest, OpensBelowTheBoxAndStaysOnTheScreen) {
 
 class CalendarPopupTest : public CalendarHostDialogTest {
 protected:
-    CalendarHostDialog* OpenPopup(RecordingOwner* owner) {
+    CalendarHostDialog* OpenPopup(RecordingOwner* owner)
+    {
         auto* dialog = new CalendarHostDialog(owner);
         dialog->SetOwnerBox(owner);
         dialog->SetAnchorRect(lunar::Rect{40, 50, 190, 70});
@@ -581,7 +618,8 @@ protected:
     }
 };
 
-TEST_F(CalendarPopupTest, OpensUnderItsBox) {
+TEST_F(CalendarPopupTest, OpensUnderItsBox)
+{
     auto* owner = new RecordingOwner(m_frame);
     CalendarHostDialog* dialog = OpenPopup(owner);
     ASSERT_NE(dialog->PopupHolder(), nullptr);
@@ -593,7 +631,8 @@ TEST_F(CalendarPopupTest, OpensUnderItsBox) {
 
 // The pop-up is a window of its own on the screen: hiding the bar shrinks that window too, so
 // no strip of it is left below the grid.
-TEST_F(CalendarPopupTest, HidingTheBarShrinksThePopupWindow) {
+TEST_F(CalendarPopupTest, HidingTheBarShrinksThePopupWindow)
+{
     auto* owner = new RecordingOwner(m_frame);
     CalendarHostDialog* dialog = OpenPopup(owner);
     dialog->ShowSelectorBar(lunar::SelectorBar::Hidden);
@@ -605,7 +644,8 @@ TEST_F(CalendarPopupTest, HidingTheBarShrinksThePopupWindow) {
     EXPECT_EQ(dialog->GetPosition(), wxPoint(0, 0));
 }
 
-TEST_F(CalendarPopupTest, EscapeAndOutsideClickRestoreTheSavedDateThenReport) {
+TEST_F(CalendarPopupTest, EscapeAndOutsideClickRestoreTheSavedDateThenReport)
+{
     struct Case {
         const char* what;
         void (*close)(CalendarHostDialog&);
@@ -613,8 +653,12 @@ TEST_F(CalendarPopupTest, EscapeAndOutsideClickRestoreTheSavedDateThenReport) {
     const Case cases[] = {
         {"Esc character", [](CalendarHostDialog& d) { EXPECT_TRUE(d.HandleChar(0x1B)); }},
         {"Esc key", [](CalendarHostDialog& d) { d.HandleKeyDown(WXK_ESCAPE); }},
-        {"deactivation", [](CalendarHostDialog& d) { EXPECT_TRUE(d.HandleActivate(lunar::Activation::Inactive)); }},
-        {"click outside", [](CalendarHostDialog& d) { d.HandleLeftButtonDown({5, 5}); }},
+        {"deactivation",
+         [](CalendarHostDialog& d) { EXPECT_TRUE(d.HandleActivate(lunar::Activation::Inactive)); }},
+        {"click outside",
+         [](CalendarHostDialog& d) {
+             d.HandleLeftButtonDown({5, 5});
+         }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -625,8 +669,7 @@ TEST_F(CalendarPopupTest, EscapeAndOutsideClickRestoreTheSavedDateThenReport) {
         c.close(*dialog);
         EXPECT_TRUE(dialog->IsClosed());
         ExpectGregorian(*dialog, FixedToday());
-        EXPECT_EQ(owner->log,
-                  (std::vector<std::string>{"closing", "text 甲辰年(龙)正月初一 2024-2-10"}));
+        EXPECT_EQ(owner->log, (std::vector<std::string>{"closing", "text 甲辰年(龙)正月初一 2024-2-10"}));
         // A second closing does nothing.
         dialog->ClosePopup(lunar::DateOnClose::Restore);
         EXPECT_EQ(owner->log.size(), 2u);
@@ -637,7 +680,8 @@ TEST_F(CalendarPopupTest, EscapeAndOutsideClickRestoreTheSavedDateThenReport) {
 }
 
 // An owner whose closing event ends it: the pop-up then neither restores nor reports, and closes.
-TEST_F(CalendarPopupTest, OwnerGoneWithTheClosingEvent) {
+TEST_F(CalendarPopupTest, OwnerGoneWithTheClosingEvent)
+{
     class VanishingOwner : public RecordingOwner {
     public:
         using RecordingOwner::RecordingOwner;
@@ -657,7 +701,8 @@ TEST_F(CalendarPopupTest, OwnerGoneWithTheClosingEvent) {
     EXPECT_FALSE(holder);
 }
 
-TEST_F(CalendarPopupTest, ClickInsideKeepsItOpen) {
+TEST_F(CalendarPopupTest, ClickInsideKeepsItOpen)
+{
     auto* owner = new RecordingOwner(m_frame);
     CalendarHostDialog* dialog = OpenPopup(owner);
     dialog->HandleLeftButtonDown(dialog->GetScreenRect().GetPosition() + wxPoint(10, 10));
@@ -665,7 +710,8 @@ TEST_F(CalendarPopupTest, ClickInsideKeepsItOpen) {
     EXPECT_TRUE(owner->log.empty());
 }
 
-TEST_F(CalendarPopupTest, ClosingWithoutRestoreReportsTheShownDate) {
+TEST_F(CalendarPopupTest, ClosingWithoutRestoreReportsTheShownDate)
+{
     auto* owner = new RecordingOwner(m_frame);
     CalendarHostDialog* dialog = OpenPopup(owner);
     dialog->Grid().SetDate(2024, 7, 15, lunar::Notify::No);

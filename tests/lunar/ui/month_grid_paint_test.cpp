@@ -9,8 +9,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
-#include <wx/dcmemory.h>
 #include <wx/dcclient.h>
+#include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/utils.h>
 
@@ -24,21 +24,26 @@
 namespace lunar {
 namespace {
 
-LunarDate Day(std::uint16_t year, std::uint16_t month, std::uint16_t day) {
+LunarDate Day(std::uint16_t year, std::uint16_t month, std::uint16_t day)
+{
     LunarDate date;
     date.Set(year, month, day, 0);
     return date;
 }
 
-platform::DATE Today() { return *platform::MakeDate(2024, 2, 10, 12, 0, 0); }
+platform::DATE Today()
+{
+    return *platform::MakeDate(2024, 2, 10, 12, 0, 0);
+}
 
-std::string Text(const LunarDate& date) {
-    return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" +
-           std::to_string(date.day);
+std::string Text(const LunarDate& date)
+{
+    return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day);
 }
 
 // Colours as the painters name them, 0x00BBGGRR.
-wxColour Colour(std::uint32_t value) {
+wxColour Colour(std::uint32_t value)
+{
     return wxColour(value & 0xFF, (value >> 8) & 0xFF, (value >> 16) & 0xFF);
 }
 const wxColour kLine = Colour(0x00FF0000);
@@ -52,12 +57,14 @@ const wxColour kMagenta(255, 0, 255);
 // A 365 x 232 image of what a painter drew on a magenta memory DC.
 class Canvas {
 public:
-    Canvas() : bitmap(365, 232, 24) {
+    Canvas() : bitmap(365, 232, 24)
+    {
         dc.SelectObject(bitmap);
         dc.SetBackground(wxBrush(kMagenta));
         dc.Clear();
     }
-    wxImage Image() {
+    wxImage Image()
+    {
         dc.SelectObject(wxNullBitmap);
         wxImage image = bitmap.ConvertToImage();
         dc.SelectObject(bitmap);
@@ -67,19 +74,22 @@ public:
     wxMemoryDC dc;
 };
 
-wxColour PixelOf(const wxImage& image, int x, int y) {
+wxColour PixelOf(const wxImage& image, int x, int y)
+{
     return wxColour(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y));
 }
 
 // The fill of a cell, read where no text lies: 3 pixels in from its top-left outline corner.
-wxColour CellFill(const wxImage& image, const MonthGrid& grid, int index) {
+wxColour CellFill(const wxImage& image, const MonthGrid& grid, int index)
+{
     const Rect rect = grid.GetCellRect(index);
     return PixelOf(image, rect.left + 3, rect.top + 3);
 }
 
 // True when some pixel of the area is within a small distance of the colour (glyph pixels keep
 // the text colour at their core; their edges are blended with the fill).
-bool HasPixelNear(const wxImage& image, const Rect& area, const wxColour& colour) {
+bool HasPixelNear(const wxImage& image, const Rect& area, const wxColour& colour)
+{
     for (int y = area.top; y < area.bottom; ++y) {
         for (int x = area.left; x < area.right; ++x) {
             const wxColour pixel = PixelOf(image, x, y);
@@ -94,7 +104,8 @@ bool HasPixelNear(const wxImage& image, const Rect& area, const wxColour& colour
 }
 
 // What a shown grid window shows, read back through a client DC (no compositor on the display).
-wxImage ReadWindow(wxWindow* window) {
+wxImage ReadWindow(wxWindow* window)
+{
     for (int i = 0; i < 20; ++i) {
         wxYield();
         wxMilliSleep(5);
@@ -108,25 +119,34 @@ wxImage ReadWindow(wxWindow* window) {
 }
 
 // Centre of cell i with the initial metrics.
-int X(int i) { return 26 + 52 * (i % 7); }
-int Y(int i) { return 36 + 32 * (i / 7); }
+int X(int i)
+{
+    return 26 + 52 * (i % 7);
+}
+int Y(int i)
+{
+    return 36 + 32 * (i / 7);
+}
 
 class GridTest : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         platform::SetLocalClock(&Today);
         grid = std::make_unique<MonthGrid>();
         grid->SetMode(lunar::GridMode::Gregorian);
         grid->SetMarkedDate(Day(2024, 2, 10));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         grid.reset();
         platform::SetLocalClock({});
     }
     std::unique_ptr<MonthGrid> grid;
 };
 
-TEST_F(GridTest, FullPaintFillsBarsCellsAndLinesWithTheirColours) {
+TEST_F(GridTest, FullPaintFillsBarsCellsAndLinesWithTheirColours)
+{
     Canvas canvas;
     grid->PaintWindow(canvas.dc);
     const wxImage image = canvas.Image();
@@ -179,11 +199,13 @@ TEST_F(GridTest, FullPaintFillsBarsCellsAndLinesWithTheirColours) {
     EXPECT_EQ(CellFill(image, *grid, 41), kGrey);
     // Nothing is left undrawn.
     for (int y = 0; y < 232; y += 7) {
-        for (int x = 0; x < 365; x += 5) ASSERT_NE(PixelOf(image, x, y), kMagenta) << x << "," << y;
+        for (int x = 0; x < 365; x += 5)
+            ASSERT_NE(PixelOf(image, x, y), kMagenta) << x << "," << y;
     }
 }
 
-TEST_F(GridTest, TextsTakeTheirColours) {
+TEST_F(GridTest, TextsTakeTheirColours)
+{
     Canvas canvas;
     grid->PaintWindow(canvas.dc);
     const wxImage image = canvas.Image();
@@ -205,25 +227,25 @@ TEST_F(GridTest, TextsTakeTheirColours) {
     EXPECT_FALSE(HasPixelNear(image, bottom, Colour(0x000000FF)));
     // The marked cell's lunar name is 0x00FF003C.
     const Rect cell12 = grid->GetCellRect(12);
-    EXPECT_TRUE(HasPixelNear(image, Rect{cell12.left + 1, cell12.top + 1, cell12.right - 1,
-                                         cell12.top + 17},
+    EXPECT_TRUE(HasPixelNear(image, Rect{cell12.left + 1, cell12.top + 1, cell12.right - 1, cell12.top + 17},
                              Colour(0x00FF003C)));
     // Footer: the term text in white on the left; nothing hovered, so nothing on the right.
     EXPECT_TRUE(HasPixelNear(image, Rect{5, 213, 150, 231}, *wxWHITE));
     EXPECT_FALSE(HasPixelNear(image, Rect{250, 213, 364, 231}, *wxWHITE));
 }
 
-TEST_F(GridTest, FullPaintDrawsTheHoveredCellLast) {
+TEST_F(GridTest, FullPaintDrawsTheHoveredCellLast)
+{
     struct Row {
         int hover;
         int cell;
         wxColour fill;
     };
     const std::vector<Row> rows = {
-        {-1, 20, kCell},  // nothing hovered
-        {20, 20, kHover},  // an in-month, unmarked cell
+        {-1, 20, kCell},    // nothing hovered
+        {20, 20, kHover},   // an in-month, unmarked cell
         {12, 12, kMarked},  // the marked cell keeps its colours
-        {0, 0, kGrey},  // outside the month stays grey
+        {0, 0, kGrey},      // outside the month stays grey
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.hover);
@@ -238,11 +260,11 @@ TEST_F(GridTest, FullPaintDrawsTheHoveredCellLast) {
     grid->PaintWindow(canvas.dc);
     const Rect cell = grid->GetCellRect(20);
     EXPECT_TRUE(HasPixelNear(canvas.Image(),
-                             Rect{cell.left + 1, cell.top + 17, cell.right - 1, cell.bottom - 1},
-                             *wxWHITE));
+                             Rect{cell.left + 1, cell.top + 17, cell.right - 1, cell.bottom - 1}, *wxWHITE));
 }
 
-TEST_F(GridTest, EveryPainterLeavesItsDcAsItFoundIt) {
+TEST_F(GridTest, EveryPainterLeavesItsDcAsItFoundIt)
+{
     const std::vector<std::pair<const char*, std::function<void(wxDC*)>>> painters = {
         {"header", [this](wxDC* dc) { grid->DrawHeader(dc); }},
         {"grid", [this](wxDC* dc) { grid->DrawGrid(dc); }},
@@ -273,7 +295,8 @@ TEST_F(GridTest, EveryPainterLeavesItsDcAsItFoundIt) {
     }
 }
 
-TEST_F(GridTest, HoverRedrawsOnlyTheCellsConcernedAndTheFooter) {
+TEST_F(GridTest, HoverRedrawsOnlyTheCellsConcernedAndTheFooter)
+{
     Canvas canvas;
     grid->PaintWindow(canvas.dc);
     grid->SetHoverCellOn(&canvas.dc, 20);
@@ -312,7 +335,8 @@ class RecordingFrame : public wxFrame, public CalendarNotifyTarget {
 public:
     RecordingFrame() : wxFrame(nullptr, wxID_ANY, "target") {}
     wxWindow* CalendarNotifyWindow() override { return this; }
-    void OnCalendarNotify(int code, std::int32_t value) override {
+    void OnCalendarNotify(int code, std::int32_t value) override
+    {
         calls.push_back({code, value, grid != nullptr ? Text(grid->CurrentGregorianDate()) : "",
                          grid != nullptr ? grid->HoverIndex() : -2,
                          grid != nullptr ? grid->HoverText() : ""});
@@ -330,13 +354,15 @@ public:
 
 class GridMouseTest : public GridTest {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         GridTest::SetUp();
         target = new RecordingFrame;
         target->grid = grid.get();
         grid->SetNotifyTarget(target);
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         target->Destroy();
         wxTheApp->ProcessPendingEvents();
         GridTest::TearDown();
@@ -345,8 +371,9 @@ protected:
     RecordingFrame* target = nullptr;
 };
 
-TEST_F(GridMouseTest, ALeftClickMovesTheGridAndPostsDateChangedThenClicked) {
-    grid->LeftButtonUp(X(20), Y(20));  // 2024-02-18
+TEST_F(GridMouseTest, ALeftClickMovesTheGridAndPostsDateChangedThenClicked)
+{
+    grid->LeftButtonUp(X(20), Y(20));    // 2024-02-18
     EXPECT_TRUE(target->calls.empty());  // posted: nothing yet
     EXPECT_EQ(Text(grid->CurrentGregorianDate()), "2024-2-18");
     wxTheApp->ProcessPendingEvents();
@@ -376,9 +403,10 @@ TEST_F(GridMouseTest, ALeftClickMovesTheGridAndPostsDateChangedThenClicked) {
     EXPECT_EQ(target->calls[2].gridDate, "2024-2-2");
 }
 
-TEST_F(GridMouseTest, ClicksOutsideTheMonthOrTheCellsDoNothing) {
-    for (const auto& [x, y] : std::vector<std::pair<int, int>>{
-             {X(0), Y(0)}, {X(41), Y(41)}, {100, 10}, {100, 225}, {400, 100}}) {
+TEST_F(GridMouseTest, ClicksOutsideTheMonthOrTheCellsDoNothing)
+{
+    for (const auto& [x, y] :
+         std::vector<std::pair<int, int>>{{X(0), Y(0)}, {X(41), Y(41)}, {100, 10}, {100, 225}, {400, 100}}) {
         grid->LeftButtonUp(x, y);
         grid->RightButtonUp(x, y);
     }
@@ -387,7 +415,8 @@ TEST_F(GridMouseTest, ClicksOutsideTheMonthOrTheCellsDoNothing) {
     EXPECT_EQ(Text(grid->CurrentGregorianDate()), "2024-2-10");
 }
 
-TEST_F(GridMouseTest, AClickOnADayTheGridRefusesStillPostsClicked) {
+TEST_F(GridMouseTest, AClickOnADayTheGridRefusesStillPostsClicked)
+{
     ASSERT_TRUE(grid->SetDate(1901, 2, 19, lunar::Notify::No));
     grid->LeftButtonUp(X(10), Y(10));  // 1901-02-07: in the month, before the span
     wxTheApp->ProcessPendingEvents();
@@ -396,7 +425,8 @@ TEST_F(GridMouseTest, AClickOnADayTheGridRefusesStillPostsClicked) {
     EXPECT_EQ(Text(grid->CurrentGregorianDate()), "1901-2-19");
 }
 
-TEST_F(GridMouseTest, RightClickSendsTheDayNumberAndChangesNothing) {
+TEST_F(GridMouseTest, RightClickSendsTheDayNumberAndChangesNothing)
+{
     grid->RightButtonUp(X(20), Y(20));
     ASSERT_EQ(target->calls.size(), 1u);  // sent: already there
     EXPECT_EQ(target->calls[0].code, kCalendarRightClicked);
@@ -411,7 +441,8 @@ TEST_F(GridMouseTest, RightClickSendsTheDayNumberAndChangesNothing) {
     EXPECT_EQ(target->calls[1].value, 416);
 }
 
-TEST_F(GridMouseTest, HoveringSendsInMonthDaysOnceWithTheNewTextDrawn) {
+TEST_F(GridMouseTest, HoveringSendsInMonthDaysOnceWithTheNewTextDrawn)
+{
     grid->MouseMove(X(20), Y(20));
     ASSERT_EQ(target->calls.size(), 1u);
     EXPECT_EQ(target->calls[0].code, kCalendarHovered);
@@ -425,8 +456,8 @@ TEST_F(GridMouseTest, HoveringSendsInMonthDaysOnceWithTheNewTextDrawn) {
     grid->MouseMove(X(20) + 10, Y(20) - 5);  // the same cell
     EXPECT_EQ(target->calls.size(), 1u);
     grid->MouseMove(X(0), Y(0));  // outside the month
-    grid->MouseMove(100, 10);  // over the header
-    grid->MouseMove(100, 225);  // over the footer
+    grid->MouseMove(100, 10);     // over the header
+    grid->MouseMove(100, 225);    // over the footer
     EXPECT_EQ(target->calls.size(), 1u);
     EXPECT_EQ(grid->HoverIndex(), -1);
     EXPECT_TRUE(grid->HoverText().empty());
@@ -436,7 +467,8 @@ TEST_F(GridMouseTest, HoveringSendsInMonthDaysOnceWithTheNewTextDrawn) {
     EXPECT_EQ(target->calls[1].value, 45332);
 }
 
-TEST_F(GridMouseTest, LeavingClearsTheHoverAndTheNextMoveTracksAgain) {
+TEST_F(GridMouseTest, LeavingClearsTheHoverAndTheNextMoveTracksAgain)
+{
     // A leave that no mouse move asked for changes nothing.
     grid->SetHoverCellOn(nullptr, 5);
     grid->MouseLeave();
@@ -453,7 +485,8 @@ TEST_F(GridMouseTest, LeavingClearsTheHoverAndTheNextMoveTracksAgain) {
     EXPECT_EQ(grid->HoverIndex(), 21);
 }
 
-TEST_F(GridMouseTest, TheEventTableRoutesMouseEventsToTheHandlers) {
+TEST_F(GridMouseTest, TheEventTableRoutesMouseEventsToTheHandlers)
+{
     wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "grid");
     auto* windowed = new MonthGrid;  // its window is a child of parent and goes with it
     windowed->SetMode(lunar::GridMode::Gregorian);
@@ -513,7 +546,8 @@ TEST_F(GridMouseTest, TheEventTableRoutesMouseEventsToTheHandlers) {
     delete parent;
 }
 
-TEST_F(GridTest, APaintDuringAnotherGridsPaintDrawsNothingAndALaterOneCatchesUp) {
+TEST_F(GridTest, APaintDuringAnotherGridsPaintDrawsNothingAndALaterOneCatchesUp)
+{
     wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "grid");
     auto* windowed = new MonthGrid;
     Rect rect{0, 0, 0, 0};
@@ -530,7 +564,8 @@ TEST_F(GridTest, APaintDuringAnotherGridsPaintDrawsNothingAndALaterOneCatchesUp)
 
 // A shown grid whose header and footer bar are painted over before each step: only a repaint of
 // the whole window puts the header back, while a hover change draws its cells and the footer.
-TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirCells) {
+TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirCells)
+{
     wxFrame* parent = new wxFrame(nullptr, wxID_ANY, "grid");
     parent->SetClientSize(365, 232);
     auto* windowed = new MonthGrid;
@@ -543,12 +578,12 @@ TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirC
     const wxPoint header(3, 3);
     const wxPoint footer(160, 216);
     const auto barsShown = [&](const wxImage& image) {
-        return PixelOf(image, header.x, header.y) == kBar &&
-               PixelOf(image, footer.x, footer.y) == kBar;
+        return PixelOf(image, header.x, header.y) == kBar && PixelOf(image, footer.x, footer.y) == kBar;
     };
     const auto showsWithin = [windowed](const std::function<bool(const wxImage&)>& shows) {
         for (int i = 0; i < 20; ++i) {
-            if (shows(ReadWindow(windowed))) return true;
+            if (shows(ReadWindow(windowed)))
+                return true;
         }
         return false;
     };
@@ -563,28 +598,38 @@ TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirC
         wxColour fill;
     };
     const std::vector<Row> rows = {
-        {"same date without notify", [=] { windowed->SetDate(2024, 2, 10, lunar::Notify::No); },
-         Drawn::Nothing, -1, {}},
-        {"same date with notify", [=] { windowed->SetDate(2024, 2, 10, lunar::Notify::Yes); },
-         Drawn::Everything, -1, {}},
-        {"refused date", [=] { windowed->SetDate(2024, 2, 30, lunar::Notify::Yes); }, Drawn::Nothing, -1, {}},
-        {"another date", [=] { windowed->SetDate(2024, 2, 11, lunar::Notify::No); }, Drawn::Everything, -1,
+        {"same date without notify",
+         [=] { windowed->SetDate(2024, 2, 10, lunar::Notify::No); },
+         Drawn::Nothing,
+         -1,
          {}},
-        {"the mode it has", [=] { windowed->SetMode(lunar::GridMode::Gregorian); }, Drawn::Everything, -1, {}},
-        {"hover onto a day", [=] { windowed->MouseMove(X(20), Y(20)); }, Drawn::CellsAndFooter,
-         20, kHover},
-        {"within the same day", [=] { windowed->MouseMove(X(20) + 9, Y(20)); }, Drawn::Nothing,
-         20, kHover},
-        {"hover onto another", [=] { windowed->MouseMove(X(21), Y(21)); }, Drawn::CellsAndFooter,
-         20, kCell},
-        {"over the header", [=] { windowed->MouseMove(100, 10); }, Drawn::CellsAndFooter, 21,
-         kCell},
-        {"over the header again", [=] { windowed->MouseMove(120, 10); }, Drawn::CellsAndFooter,
-         -1, {}},
-        {"onto a day and out of the window", [=] {
+        {"same date with notify",
+         [=] { windowed->SetDate(2024, 2, 10, lunar::Notify::Yes); },
+         Drawn::Everything,
+         -1,
+         {}},
+        {"refused date", [=] { windowed->SetDate(2024, 2, 30, lunar::Notify::Yes); }, Drawn::Nothing, -1, {}},
+        {"another date",
+         [=] { windowed->SetDate(2024, 2, 11, lunar::Notify::No); },
+         Drawn::Everything,
+         -1,
+         {}},
+        {"the mode it has",
+         [=] { windowed->SetMode(lunar::GridMode::Gregorian); },
+         Drawn::Everything,
+         -1,
+         {}},
+        {"hover onto a day", [=] { windowed->MouseMove(X(20), Y(20)); }, Drawn::CellsAndFooter, 20, kHover},
+        {"within the same day", [=] { windowed->MouseMove(X(20) + 9, Y(20)); }, Drawn::Nothing, 20, kHover},
+        {"hover onto another", [=] { windowed->MouseMove(X(21), Y(21)); }, Drawn::CellsAndFooter, 20, kCell},
+        {"over the header", [=] { windowed->MouseMove(100, 10); }, Drawn::CellsAndFooter, 21, kCell},
+        {"over the header again", [=] { windowed->MouseMove(120, 10); }, Drawn::CellsAndFooter, -1, {}},
+        {"onto a day and out of the window",
+         [=] {
              windowed->MouseMove(X(20), Y(20));
              windowed->MouseLeave();
-         }, Drawn::CellsAndFooter, 20, kCell},
+         },
+         Drawn::CellsAndFooter, 20, kCell},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.step);
@@ -605,8 +650,7 @@ TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirC
         }
         const wxImage image = ReadWindow(windowed);
         EXPECT_EQ(PixelOf(image, header.x, header.y), kMagenta);
-        EXPECT_EQ(PixelOf(image, footer.x, footer.y),
-                  row.drawn == Drawn::CellsAndFooter ? kBar : kMagenta);
+        EXPECT_EQ(PixelOf(image, footer.x, footer.y), row.drawn == Drawn::CellsAndFooter ? kBar : kMagenta);
         if (row.cell >= 0) {
             EXPECT_EQ(CellFill(image, *windowed, row.cell), row.fill);
         }
@@ -617,7 +661,8 @@ TEST_F(GridTest, DateAndModeChangesRepaintTheWindowAndHoverChangesDrawOnlyTheirC
 // A target window deleted before the queue is worked off takes its posted codes with it.
 int droppedTargetCalls = 0;
 
-TEST_F(GridMouseTest, PostedNotificationsAreDroppedWithTheTargetWindow) {
+TEST_F(GridMouseTest, PostedNotificationsAreDroppedWithTheTargetWindow)
+{
     struct ChildTarget : wxWindow, CalendarNotifyTarget {
         explicit ChildTarget(wxWindow* parent) : wxWindow(parent, wxID_ANY) {}
         wxWindow* CalendarNotifyWindow() override { return this; }
@@ -643,7 +688,8 @@ TEST_F(GridMouseTest, PostedNotificationsAreDroppedWithTheTargetWindow) {
     EXPECT_EQ(droppedTargetCalls, 2);
 }
 
-TEST_F(GridMouseTest, ATargetWithoutANativeWindowHearsNothing) {
+TEST_F(GridMouseTest, ATargetWithoutANativeWindowHearsNothing)
+{
     struct Unmade : CalendarNotifyTarget {
         wxWindow* CalendarNotifyWindow() override { return &window; }
         void OnCalendarNotify(int, std::int32_t) override { ++calls; }

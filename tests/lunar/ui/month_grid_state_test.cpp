@@ -16,34 +16,42 @@
 namespace lunar {
 namespace {
 
-LunarDate Day(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint8_t leap = 0) {
+LunarDate Day(std::uint16_t year, std::uint16_t month, std::uint16_t day, std::uint8_t leap = 0)
+{
     LunarDate date;
     date.Set(year, month, day, leap);
     return date;
 }
 
 LunarDate fixedToday = Day(2024, 2, 10);
-platform::DATE FixedNow() {
+platform::DATE FixedNow()
+{
     return *platform::MakeDate(fixedToday.year, fixedToday.month, fixedToday.day, 12, 0, 0);
 }
 
-std::string Utf8(const std::string& gbk) { return platform::GbkToUtf8(gbk); }
+std::string Utf8(const std::string& gbk)
+{
+    return platform::GbkToUtf8(gbk);
+}
 
-std::string Text(const LunarDate& date) {
-    return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" +
-           std::to_string(date.day) + (date.leap ? "L" : "");
+std::string Text(const LunarDate& date)
+{
+    return std::to_string(date.year) + "-" + std::to_string(date.month) + "-" + std::to_string(date.day) +
+           (date.leap ? "L" : "");
 }
 
 class MonthGridState : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         fixedToday = Day(2024, 2, 10);
         platform::SetLocalClock(&FixedNow);
     }
     void TearDown() override { platform::SetLocalClock({}); }
 };
 
-TEST_F(MonthGridState, StartsOnTodayInLunarModeWithNothingMarkedOrHovered) {
+TEST_F(MonthGridState, StartsOnTodayInLunarModeWithNothingMarkedOrHovered)
+{
     MonthGrid grid;
     EXPECT_EQ(Text(grid.CurrentGregorianDate()), "2024-2-10");
     EXPECT_EQ(Text(grid.CurrentLunarDate()), "2024-1-1");
@@ -58,17 +66,17 @@ TEST_F(MonthGridState, StartsOnTodayInLunarModeWithNothingMarkedOrHovered) {
     EXPECT_EQ(grid.GetHandle(), nullptr);
 }
 
-TEST_F(MonthGridState, SetDateTakesTheSpanAndRefusesEverythingElse) {
+TEST_F(MonthGridState, SetDateTakesTheSpanAndRefusesEverythingElse)
+{
     struct Row {
         std::uint16_t year, month, day;
         bool taken;
     };
     const std::vector<Row> rows = {
         // year  month day  taken
-        {1901, 2, 19, true},  {2048, 12, 31, true}, {2024, 2, 29, true},
-        {1901, 2, 18, false}, {2049, 1, 1, false},  {2023, 2, 29, false},
-        {2024, 0, 10, false}, {2024, 13, 1, false}, {2024, 3, 0, false},
-        {2024, 4, 31, false}, {1900, 6, 1, false},  {0, 0, 0, false},
+        {1901, 2, 19, true}, {2048, 12, 31, true}, {2024, 2, 29, true},  {1901, 2, 18, false},
+        {2049, 1, 1, false}, {2023, 2, 29, false}, {2024, 0, 10, false}, {2024, 13, 1, false},
+        {2024, 3, 0, false}, {2024, 4, 31, false}, {1900, 6, 1, false},  {0, 0, 0, false},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.year) + "-" + std::to_string(row.month) + "-" +
@@ -91,7 +99,8 @@ TEST_F(MonthGridState, SetDateTakesTheSpanAndRefusesEverythingElse) {
 
 // Whether the window repaints is the paint tests'; here the dates and cells stay those of the
 // date, whichever way it is set again.
-TEST_F(MonthGridState, SameDateIsTakenWithOrWithoutNotifyAndKeepsItsCells) {
+TEST_F(MonthGridState, SameDateIsTakenWithOrWithoutNotifyAndKeepsItsCells)
+{
     MonthGrid grid;
     for (const lunar::Notify notify : {lunar::Notify::No, lunar::Notify::Yes}) {
         EXPECT_TRUE(grid.SetDate(2024, 2, 10, notify));
@@ -103,7 +112,8 @@ TEST_F(MonthGridState, SameDateIsTakenWithOrWithoutNotifyAndKeepsItsCells) {
     EXPECT_EQ(Utf8(grid.TermText()), "初十雨水  廿五惊蛰");
 }
 
-TEST_F(MonthGridState, DateChangesKeepTheMarkAndTheHover) {
+TEST_F(MonthGridState, DateChangesKeepTheMarkAndTheHover)
+{
     MonthGrid grid;
     grid.SetMarkedDate(Day(2024, 2, 10));
     grid.SetHoverCellOn(nullptr, 7);  // 2024-02-12, in the month
@@ -118,7 +128,8 @@ TEST_F(MonthGridState, DateChangesKeepTheMarkAndTheHover) {
 
 // The listed months: current date and mode, then the first and last cells, the in-month range
 // and the solar-term text.
-TEST_F(MonthGridState, LaysOutEachModeFromItsMonthStart) {
+TEST_F(MonthGridState, LaysOutEachModeFromItsMonthStart)
+{
     struct Row {
         LunarDate date;
         bool gregorian;
@@ -150,7 +161,8 @@ TEST_F(MonthGridState, LaysOutEachModeFromItsMonthStart) {
         EXPECT_EQ(Text(grid.Cell(41).gregorian), row.cell41);
         std::vector<int> inMonth;
         for (int i = 0; i < 42; ++i) {
-            if (grid.IsCellInMonth(i)) inMonth.push_back(i);
+            if (grid.IsCellInMonth(i))
+                inMonth.push_back(i);
         }
         ASSERT_FALSE(inMonth.empty());
         EXPECT_EQ(inMonth.front(), row.firstIn);
@@ -162,7 +174,8 @@ TEST_F(MonthGridState, LaysOutEachModeFromItsMonthStart) {
 
 // The texts a cell shows: its day number (month.1 on the first of a month) and its lunar day's name
 // (the month's name on the first day of a lunar month, with the leap prefix in a leap month).
-TEST_F(MonthGridState, CellTextsOfTheDayAndOfItsLunarDate) {
+TEST_F(MonthGridState, CellTextsOfTheDayAndOfItsLunarDate)
+{
     struct Row {
         LunarDate date;
         bool gregorian;
@@ -176,7 +189,7 @@ TEST_F(MonthGridState, CellTextsOfTheDayAndOfItsLunarDate) {
         {Day(2024, 2, 10), true, 12, "10", "正月"},  // lunar New Year
         {Day(2024, 2, 10), true, 32, "3.1", "廿一"},
         {Day(2024, 2, 10), true, 41, "10", "二月"},
-        {Day(2024, 1, 17), true, 10, "11", "腊月"},  // 2024-01-11, lunar 2023 month 12 day 1
+        {Day(2024, 1, 17), true, 10, "11", "腊月"},   // 2024-01-11, lunar 2023 month 12 day 1
         {Day(2023, 4, 5), false, 2, "22", "闰二月"},  // 2023-03-22, first day of the leap month
         {Day(2023, 4, 5), false, 12, "4.1", "十一"},
         {Day(1901, 2, 19), true, 0, "28", ""},  // 1901-01-28 has no lunar date
@@ -192,7 +205,8 @@ TEST_F(MonthGridState, CellTextsOfTheDayAndOfItsLunarDate) {
     }
 }
 
-TEST_F(MonthGridState, CellsOutsideTheConversionSpanHaveNoLunarDate) {
+TEST_F(MonthGridState, CellsOutsideTheConversionSpanHaveNoLunarDate)
+{
     MonthGrid grid;
     grid.SetMode(lunar::GridMode::Gregorian);
     grid.SetDate(2048, 12, 15, lunar::Notify::No);
@@ -208,20 +222,23 @@ TEST_F(MonthGridState, CellsOutsideTheConversionSpanHaveNoLunarDate) {
     // In a lunar month grid such cells are never in the month.
     grid.SetMode(lunar::GridMode::Lunar);
     grid.SetDate(2048, 12, 31, lunar::Notify::No);
-    for (int i = 32; i < 42; ++i) EXPECT_FALSE(grid.IsCellInMonth(i)) << i;
+    for (int i = 32; i < 42; ++i)
+        EXPECT_FALSE(grid.IsCellInMonth(i)) << i;
     EXPECT_EQ(Text(grid.Cell(31).lunar), "2048-11-27");
 }
 
 // Every month of the span in both modes: 42 consecutive days from a Monday, holding the current
 // date, with the in-month days in one run that matches the lunar conversion of each cell.
-TEST_F(MonthGridState, EveryMonthOfTheSpanIsLaidOutConsistently) {
+TEST_F(MonthGridState, EveryMonthOfTheSpanIsLaidOutConsistently)
+{
     MonthGrid grid;
     for (const bool gregorian : {true, false}) {
         grid.SetMode(gregorian ? lunar::GridMode::Gregorian : lunar::GridMode::Lunar);
         for (std::uint16_t year = 1901; year <= 2048; ++year) {
             for (std::uint16_t month = 1; month <= 12; ++month) {
                 const std::uint16_t day = (year == 1901 && month == 2) ? 19 : 15;
-                if (year == 1901 && month == 1) continue;
+                if (year == 1901 && month == 1)
+                    continue;
                 ASSERT_TRUE(grid.SetDate(year, month, day, lunar::Notify::No));
                 SCOPED_TRACE(Text(grid.CurrentGregorianDate()) + (gregorian ? " Gregorian" : " lunar"));
                 ASSERT_EQ(WeekdayOf(grid.Cell(0).gregorian.year, grid.Cell(0).gregorian.month,
@@ -238,7 +255,8 @@ TEST_F(MonthGridState, EveryMonthOfTheSpanIsLaidOutConsistently) {
                     }
                     sawToday = sawToday || g.Equals(grid.CurrentGregorianDate());
                     const bool in = grid.IsCellInMonth(i);
-                    if (in && (i == 0 || !grid.IsCellInMonth(i - 1))) ++runs;
+                    if (in && (i == 0 || !grid.IsCellInMonth(i - 1)))
+                        ++runs;
                     const LunarDate& l = grid.Cell(i).lunar;
                     if (!gregorian && in) {
                         ASSERT_EQ(l.month, grid.CurrentLunarDate().month);
@@ -252,7 +270,8 @@ TEST_F(MonthGridState, EveryMonthOfTheSpanIsLaidOutConsistently) {
     }
 }
 
-TEST_F(MonthGridState, SetLunarDateConvertsAndRefusesWhatIsNotInItsSpan) {
+TEST_F(MonthGridState, SetLunarDateConvertsAndRefusesWhatIsNotInItsSpan)
+{
     struct Row {
         std::uint16_t year, month, day;
         std::uint8_t leap;
@@ -261,16 +280,10 @@ TEST_F(MonthGridState, SetLunarDateConvertsAndRefusesWhatIsNotInItsSpan) {
     const std::vector<Row> rows = {
         {2020, 4, 1, 1, "2020-5-23"},  // lunar 2020 has a leap fourth month
         {2021, 4, 1, 1, "2021-5-12"},  // no leap month 4 in 2021: the flag is dropped
-        {2024, 1, 1, 0, "2024-2-10"},
-        {2048, 11, 27, 0, "2048-12-31"},
-        {1901, 2, 19, 0, "1901-4-7"},
+        {2024, 1, 1, 0, "2024-2-10"}, {2048, 11, 27, 0, "2048-12-31"}, {1901, 2, 19, 0, "1901-4-7"},
         {2024, 1, 30, 0, nullptr},  // 正月 2024 has 29 days
-        {1901, 1, 1, 0, nullptr},
-        {2048, 11, 28, 0, nullptr},
-        {2049, 1, 1, 0, nullptr},
-        {1900, 12, 1, 0, nullptr},
-        {2024, 0, 1, 0, nullptr},
-        {2024, 13, 1, 0, nullptr},
+        {1901, 1, 1, 0, nullptr},     {2048, 11, 28, 0, nullptr},      {2049, 1, 1, 0, nullptr},
+        {1900, 12, 1, 0, nullptr},    {2024, 0, 1, 0, nullptr},        {2024, 13, 1, 0, nullptr},
         {2024, 5, 0, 0, nullptr},
     };
     for (const Row& row : rows) {
@@ -286,7 +299,8 @@ TEST_F(MonthGridState, SetLunarDateConvertsAndRefusesWhatIsNotInItsSpan) {
     EXPECT_EQ(Text(grid.CurrentLunarDate()), "2023-2-15L");
 }
 
-TEST_F(MonthGridState, GeometryOfTheInitialMetrics) {
+TEST_F(MonthGridState, GeometryOfTheInitialMetrics)
+{
     MonthGrid grid;
     EXPECT_EQ(grid.GetGridWidth(), 365);
     EXPECT_EQ(grid.GetGridHeight(), 232);
@@ -297,15 +311,16 @@ TEST_F(MonthGridState, GeometryOfTheInitialMetrics) {
     EXPECT_EQ(grid.GetFooterRect(), (Rect{0, 212, 365, 232}));
 }
 
-TEST_F(MonthGridState, HitTestGivesBordersToTheLowerIndex) {
+TEST_F(MonthGridState, HitTestGivesBordersToTheLowerIndex)
+{
     MonthGrid grid;
     struct Row {
         int x, y, index;
     };
     const std::vector<Row> rows = {
-        {0, 19, -1}, {0, 20, 0},    {52, 20, 0},   {53, 20, 1},    {0, 52, 0},
-        {0, 53, 7},  {0, 212, 35},  {364, 212, 41}, {365, 212, -1}, {0, 213, -1},
-        {-1, 30, -1}, {200, 100, 17}, {364, 20, 6},  {100, 225, -1},
+        {0, 19, -1},  {0, 20, 0},     {52, 20, 0},    {53, 20, 1},    {0, 52, 0},
+        {0, 53, 7},   {0, 212, 35},   {364, 212, 41}, {365, 212, -1}, {0, 213, -1},
+        {-1, 30, -1}, {200, 100, 17}, {364, 20, 6},   {100, 225, -1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(std::to_string(row.x) + "," + std::to_string(row.y));
@@ -313,13 +328,15 @@ TEST_F(MonthGridState, HitTestGivesBordersToTheLowerIndex) {
     }
 }
 
-TEST_F(MonthGridState, DayNumberIsTheWholeDate) {
+TEST_F(MonthGridState, DayNumberIsTheWholeDate)
+{
     EXPECT_EQ(MonthGrid::DayNumber(Day(1901, 2, 19)), 416);
     EXPECT_EQ(MonthGrid::DayNumber(Day(1899, 12, 30)), 0);
     EXPECT_EQ(MonthGrid::DayNumber(Day(2024, 2, 10)), 45332);
 }
 
-TEST_F(MonthGridState, WithoutACurrentDateTheGridStaysEmptyUntilADateIsTaken) {
+TEST_F(MonthGridState, WithoutACurrentDateTheGridStaysEmptyUntilADateIsTaken)
+{
     fixedToday = Day(2050, 6, 1);
     MonthGrid grid;
     EXPECT_EQ(Text(grid.CurrentGregorianDate()), "0-0-0");
@@ -338,7 +355,8 @@ TEST_F(MonthGridState, WithoutACurrentDateTheGridStaysEmptyUntilADateIsTaken) {
     EXPECT_EQ(Text(grid.Cell(0).gregorian), "2024-2-5");  // lunar mode, 正月 2024
 }
 
-TEST(MonthGridNames, WeekdayHeaderNamesReadMondayToSunday) {
+TEST(MonthGridNames, WeekdayHeaderNamesReadMondayToSunday)
+{
     const std::array<const char*, 7> expected = {"星期一", "星期二", "星期三", "星期四",
                                                  "星期五", "星期六", "星期日"};
     for (std::size_t k = 0; k < expected.size(); ++k) {
@@ -348,7 +366,8 @@ TEST(MonthGridNames, WeekdayHeaderNamesReadMondayToSunday) {
     }
 }
 
-TEST_F(MonthGridState, WindowClassRegistersOnceAndRefusesAnUnusableName) {
+TEST_F(MonthGridState, WindowClassRegistersOnceAndRefusesAnUnusableName)
+{
     EXPECT_TRUE(RegisterCalendarClass("CCalendar"));
     EXPECT_TRUE(RegisterCalendarClass("CCalendar"));
     EXPECT_THROW(RegisterCalendarClass(""), CalendarClassError);
@@ -356,7 +375,8 @@ TEST_F(MonthGridState, WindowClassRegistersOnceAndRefusesAnUnusableName) {
     EXPECT_FALSE(IsCalendarClassRegistered(""));
 }
 
-TEST_F(MonthGridState, CreateWithoutAParentFailsAndKeepsTheState) {
+TEST_F(MonthGridState, CreateWithoutAParentFailsAndKeepsTheState)
+{
     MonthGrid grid;
     Rect rect{0, 30, 0, 0};
     EXPECT_FALSE(grid.Create(rect, nullptr, 2046));
@@ -375,7 +395,8 @@ public:
     std::vector<std::pair<int, std::int32_t>> calls;
 };
 
-TEST_F(MonthGridState, NotifyTargetCannotBeClearedAndNeedsAWindowToHear) {
+TEST_F(MonthGridState, NotifyTargetCannotBeClearedAndNeedsAWindowToHear)
+{
     MonthGrid grid;
     RecordingTarget target;
     grid.SetNotifyTarget(&target);

@@ -12,7 +12,8 @@ namespace {
 
 using Bytes = std::vector<std::byte>;
 
-Bytes MakeBytes(std::initializer_list<int> values) {
+Bytes MakeBytes(std::initializer_list<int> values)
+{
     Bytes bytes;
     for (int value : values) {
         bytes.push_back(static_cast<std::byte>(value));
@@ -23,17 +24,20 @@ Bytes MakeBytes(std::initializer_list<int> values) {
 // A little-endian record built field by field, so each test states its layout.
 struct RecordBuilder {
     Bytes bytes;
-    RecordBuilder& Int(std::int32_t value) {
+    RecordBuilder& Int(std::int32_t value)
+    {
         const auto* p = reinterpret_cast<const std::byte*>(&value);
         bytes.insert(bytes.end(), p, p + 4);
         return *this;
     }
-    RecordBuilder& Double(double value) {
+    RecordBuilder& Double(double value)
+    {
         const auto* p = reinterpret_cast<const std::byte*>(&value);
         bytes.insert(bytes.end(), p, p + 8);
         return *this;
     }
-    RecordBuilder& Raw(std::string_view text) {
+    RecordBuilder& Raw(std::string_view text)
+    {
         const auto* p = reinterpret_cast<const std::byte*>(text.data());
         bytes.insert(bytes.end(), p, p + text.size());
         return *this;
@@ -47,13 +51,15 @@ constexpr platform::DATE kFixedNow = 45007.0 + (8 * 3600 + 30 * 60 + 15) / 86400
 
 class CalendarUnitDataTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         platform::SetLocalClock([] { return kFixedNow; });
     }
     void TearDown() override { platform::SetLocalClock({}); }
 
     // Saves `data` and returns the bytes of the handed-out block, checking its size and length.
-    static Bytes Save(lunar::CalendarUnitData& data) {
+    static Bytes Save(lunar::CalendarUnitData& data)
+    {
         unsigned length = 12345;
         platform::GlobalMemoryHandle block = data.SaveToGlobalMemory(&length);
         EXPECT_NE(block, nullptr);
@@ -68,31 +74,35 @@ protected:
         return bytes;
     }
 
-    static int Load(lunar::CalendarUnitData& data, const Bytes& bytes) {
+    static int Load(lunar::CalendarUnitData& data, const Bytes& bytes)
+    {
         return data.LoadFromMemory(bytes.data(), static_cast<int>(bytes.size()));
     }
 };
 
-TEST_F(CalendarUnitDataTest, DefaultsSaveAsTwentyFourBytes) {
+TEST_F(CalendarUnitDataTest, DefaultsSaveAsTwentyFourBytes)
+{
     lunar::CalendarUnitData data;
     ASSERT_EQ(data.LoadFromMemory(nullptr, 0), 1);
     const Bytes expected = RecordBuilder{}.Int(2).Double(kFixedNow).Int(0).Int(0).Int(1).bytes;
     EXPECT_EQ(Save(data), expected);
 }
 
-TEST_F(CalendarUnitDataTest, DefaultClockTakesWholeSeconds) {
+TEST_F(CalendarUnitDataTest, DefaultClockTakesWholeSeconds)
+{
     platform::SetLocalClock({});
     lunar::CalendarUnitData data;
     data.SetDefaults();
     const auto parts = platform::SplitDate(data.m_date);
     ASSERT_TRUE(parts.has_value());
-    const auto again = platform::MakeDate(parts->year, parts->month, parts->day, parts->hour,
-                                          parts->minute, parts->second);
+    const auto again =
+        platform::MakeDate(parts->year, parts->month, parts->day, parts->hour, parts->minute, parts->second);
     ASSERT_TRUE(again.has_value());
     EXPECT_DOUBLE_EQ(data.m_date, *again);
 }
 
-TEST_F(CalendarUnitDataTest, WritesTheTwentySixByteExampleExactly) {
+TEST_F(CalendarUnitDataTest, WritesTheTwentySixByteExampleExactly)
+{
     lunar::CalendarUnitData data;
     data.SetDefaults();
     data.m_date = kNoonOfFeb10;
@@ -118,7 +128,8 @@ TEST_F(CalendarUnitDataTest, WritesTheTwentySixByteExampleExactly) {
     EXPECT_EQ(loaded.m_monthNameText, "kept");  // result texts are not part of the record
 }
 
-TEST_F(CalendarUnitDataTest, LoadsRecordsOfEveryShapeThatIsComplete) {
+TEST_F(CalendarUnitDataTest, LoadsRecordsOfEveryShapeThatIsComplete)
+{
     struct Case {
         const char* what;
         Bytes record;
@@ -134,22 +145,26 @@ TEST_F(CalendarUnitDataTest, LoadsRecordsOfEveryShapeThatIsComplete) {
              RecordBuilder{}.Int(0).Double(kNoonOfFeb10).Int(3).Int(0).Int(0).bytes, 0, 3, "", 1},
         Case{"negative version reads no flag",
              RecordBuilder{}.Int(-5).Double(kNoonOfFeb10).Int(0).Int(0).bytes, -5, 0, "", 1},
-        Case{"version 3 loads like 2",
-             RecordBuilder{}.Int(3).Double(kNoonOfFeb10).Int(0).Int(0).Int(0).bytes, 3, 0, "", 0},
+        Case{"version 3 loads like 2", RecordBuilder{}.Int(3).Double(kNoonOfFeb10).Int(0).Int(0).Int(0).bytes,
+             3, 0, "", 0},
         Case{"negative text length: flag follows the length",
              RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(-7).Int(0).bytes, 2, 1, "", 0},
         Case{"zero byte ends the text, all bytes consumed",
-             RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(4).Raw({"%Y\0x", 4}).Int(0)
-                 .bytes,
-             2, 1, "%Y", 0},
+             RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(4).Raw({"%Y\0x", 4}).Int(0).bytes, 2, 1,
+             "%Y", 0},
         Case{"GBK text kept byte for byte",
-             RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(0).Int(4).Raw("\xc4\xea\xd4\xc2")
-                 .Int(7).bytes,  // 年月
+             RecordBuilder{}
+                 .Int(2)
+                 .Double(kNoonOfFeb10)
+                 .Int(0)
+                 .Int(4)
+                 .Raw("\xc4\xea\xd4\xc2")
+                 .Int(7)
+                 .bytes,  // 年月
              2, 0, "\xc4\xea\xd4\xc2", 7},
         Case{"extra bytes after the flag are ignored",
-             RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(0).Int(0).Int(99).Raw("xyz")
-                 .bytes,
-             2, 1, "", 0},
+             RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(0).Int(0).Int(99).Raw("xyz").bytes, 2, 1,
+             "", 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -164,22 +179,21 @@ TEST_F(CalendarUnitDataTest, LoadsRecordsOfEveryShapeThatIsComplete) {
     }
 }
 
-TEST_F(CalendarUnitDataTest, IncompleteRecordsFailAndKeepWhatWasRead) {
+TEST_F(CalendarUnitDataTest, IncompleteRecordsFailAndKeepWhatWasRead)
+{
     struct Case {
         const char* what;
         Bytes record;
     };
     const std::array cases = {
-        Case{"version 2 without its flag",
-             RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(0).bytes},
+        Case{"version 2 without its flag", RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(0).bytes},
         Case{"text length past the end",
              RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(40).Raw("%Y").bytes},
         Case{"version 1 with text past the end",
              RecordBuilder{}.Int(1).Double(kNoonOfFeb10).Int(1).Int(3).Raw("%Y").bytes},
         Case{"huge text length",
              RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(0x7fffffff).Int(1).bytes},
-        Case{"flag cut short", RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(0).Raw("\x01")
-                                   .bytes},
+        Case{"flag cut short", RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(0).Raw("\x01").bytes},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -193,9 +207,17 @@ TEST_F(CalendarUnitDataTest, IncompleteRecordsFailAndKeepWhatWasRead) {
 
 // Every prefix of a full record is either a clean success (the empty block, or a record that is
 // complete) or a clean failure; none reads past its bytes.
-TEST_F(CalendarUnitDataTest, EveryLengthFromZeroToFortyGivesAClearResult) {
-    const Bytes full = RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(2).Raw("%Y").Int(0)
-                           .Raw("0123456789abcdef").bytes;
+TEST_F(CalendarUnitDataTest, EveryLengthFromZeroToFortyGivesAClearResult)
+{
+    const Bytes full = RecordBuilder{}
+                           .Int(2)
+                           .Double(kNoonOfFeb10)
+                           .Int(1)
+                           .Int(2)
+                           .Raw("%Y")
+                           .Int(0)
+                           .Raw("0123456789abcdef")
+                           .bytes;
     ASSERT_EQ(full.size(), 42u);
     for (int length = 0; length <= 40; ++length) {
         SCOPED_TRACE(length);
@@ -212,7 +234,8 @@ TEST_F(CalendarUnitDataTest, EveryLengthFromZeroToFortyGivesAClearResult) {
     }
 }
 
-TEST_F(CalendarUnitDataTest, LoadStartsFromTheDefaults) {
+TEST_F(CalendarUnitDataTest, LoadStartsFromTheDefaults)
+{
     lunar::CalendarUnitData data;
     data.m_mode = 5;
     data.m_formatText = "old";
@@ -229,7 +252,8 @@ TEST_F(CalendarUnitDataTest, LoadStartsFromTheDefaults) {
     EXPECT_EQ(data.m_formatText, "");
 }
 
-TEST_F(CalendarUnitDataTest, SavingAfterAVersionOneLoadWritesVersionTwoWithTheFlag) {
+TEST_F(CalendarUnitDataTest, SavingAfterAVersionOneLoadWritesVersionTwoWithTheFlag)
+{
     lunar::CalendarUnitData data;
     ASSERT_EQ(Load(data, RecordBuilder{}.Int(1).Double(kNoonOfFeb10).Int(1).Int(0).bytes), 1);
     EXPECT_EQ(Save(data), RecordBuilder{}.Int(2).Double(kNoonOfFeb10).Int(1).Int(0).Int(1).bytes);

@@ -21,15 +21,16 @@
 #include <vector>
 
 #include "lunar/unit/runtime_notify.h"
+#include "platform/gbk_text.h"
 #include "platform/local_clock.h"
 #include "tests/lunar/unit/grid_cells.h"
-#include "platform/gbk_text.h"
 
 namespace {
 
 using lunar::DropDownDateBox;
 
-void PumpFor(int ms) {
+void PumpFor(int ms)
+{
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
         wxTheApp->Yield(true);
@@ -41,7 +42,10 @@ using lunar::LunarDate;
 constexpr rtabi::WindowId kWindowId = 0x52010001;
 constexpr rtabi::UnitId kUnitId = 0x16010004;
 
-platform::DATE GridToday() { return *platform::MakeDate(2024, 2, 10, 12, 0, 0); }
+platform::DATE GridToday()
+{
+    return *platform::MakeDate(2024, 2, 10, 12, 0, 0);
+}
 
 struct HeardEvent {
     std::int32_t index;
@@ -51,7 +55,8 @@ struct HeardEvent {
 std::vector<HeardEvent> g_events;
 DropDownDateBox* g_box = nullptr;
 
-std::int32_t RecordingCallback(std::int32_t code, std::intptr_t p1, std::intptr_t) {
+std::int32_t RecordingCallback(std::int32_t code, std::intptr_t p1, std::intptr_t)
+{
     if (code == rtabi::NotifyEvent) {
         const auto* record = reinterpret_cast<const rtabi::EventNotifyRecord*>(p1);
         EXPECT_EQ(record->windowId, kWindowId);
@@ -65,7 +70,8 @@ std::int32_t RecordingCallback(std::int32_t code, std::intptr_t p1, std::intptr_
 
 // The rectangle the window covers on the screen as drawn, its border included: the bounding box
 // of the pixels around it that differ from its parent's background.
-wxRect DrawnRect(const wxWindow& window) {
+wxRect DrawnRect(const wxWindow& window)
+{
     const wxRect around = window.GetScreenRect().Inflate(6);
     wxScreenDC screen;
     wxBitmap bitmap(around.width, around.height, 24);
@@ -92,7 +98,8 @@ wxRect DrawnRect(const wxWindow& window) {
     return {around.x + left, around.y + top, right - left + 1, bottom - top + 1};
 }
 
-std::vector<std::int32_t> EventIndices() {
+std::vector<std::int32_t> EventIndices()
+{
     std::vector<std::int32_t> indices;
     for (const HeardEvent& event : g_events) {
         indices.push_back(event.index);
@@ -101,14 +108,16 @@ std::vector<std::int32_t> EventIndices() {
 }
 
 void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& cond,
-                  const wxString& message) {
+                  const wxString& message)
+{
     ADD_FAILURE() << "wx assertion " << cond << " in " << function << " (" << file << ":" << line
                   << "): " << message;
 }
 
 class DropDownDateBoxTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         wxSetAssertHandler(&FailOnAssert);
         platform::SetLocalClock(&GridToday);
         lunar::LunarLibraryNotify(rtabi::NotifyHandOverCallback,
@@ -119,10 +128,10 @@ protected:
         m_box = new DropDownDateBox();
         g_box = m_box;
         m_box->SetText(platform::Utf8ToGbk("选择日期"));  // before the window: stored only
-        ASSERT_TRUE(m_box->Create(m_frame, wxID_ANY, wxPoint(20, 30), wxSize(160, 22), kWindowId,
-                                  kUnitId));
+        ASSERT_TRUE(m_box->Create(m_frame, wxID_ANY, wxPoint(20, 30), wxSize(160, 22), kWindowId, kUnitId));
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         g_box = nullptr;
         m_frame->Destroy();
         wxTheApp->ProcessPendingEvents();
@@ -131,9 +140,9 @@ protected:
         platform::SetLocalClock({});
     }
 
-
     // The darkest pixel of the box's text area as painted onto a bitmap.
-    std::uint8_t DarkestTextPixel() {
+    std::uint8_t DarkestTextPixel()
+    {
         const wxSize size = m_box->GetClientSize();
         wxBitmap bitmap(size.x, size.y, 24);
         wxMemoryDC dc(bitmap);
@@ -143,8 +152,7 @@ protected:
         std::uint8_t darkest = 255;
         for (int y = 0; y < size.y; ++y) {
             for (int x = 0; x < size.x - m_box->m_buttonWidth; ++x) {
-                darkest = std::min({darkest, image.GetRed(x, y), image.GetGreen(x, y),
-                                    image.GetBlue(x, y)});
+                darkest = std::min({darkest, image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)});
             }
         }
         return darkest;
@@ -154,17 +162,18 @@ protected:
     DropDownDateBox* m_box = nullptr;
 };
 
-TEST_F(DropDownDateBoxTest, TextSetBeforeTheWindowIsShownByIt) {
+TEST_F(DropDownDateBoxTest, TextSetBeforeTheWindowIsShownByIt)
+{
     EXPECT_EQ(m_box->GetLabel().utf8_string(), "选择日期");
     m_box->SetText("2024");
     EXPECT_EQ(m_box->GetLabel().utf8_string(), "2024");
     ASSERT_NE(m_box->m_dropButton, nullptr);
-    EXPECT_EQ(m_box->m_dropButton->GetRect(),
-              wxRect(m_box->GetClientSize().x - m_box->m_buttonWidth, 0, m_box->m_buttonWidth,
-                     m_box->GetClientSize().y));
+    EXPECT_EQ(m_box->m_dropButton->GetRect(), wxRect(m_box->GetClientSize().x - m_box->m_buttonWidth, 0,
+                                                     m_box->m_buttonWidth, m_box->GetClientSize().y));
 }
 
-TEST_F(DropDownDateBoxTest, ButtonFollowsTheBoxSize) {
+TEST_F(DropDownDateBoxTest, ButtonFollowsTheBoxSize)
+{
     m_box->SetSize(220, 26);
     const wxSize client = m_box->GetClientSize();
     EXPECT_EQ(m_box->m_dropButton->GetRect(),
@@ -172,7 +181,8 @@ TEST_F(DropDownDateBoxTest, ButtonFollowsTheBoxSize) {
 }
 
 // The focus given to the box goes on to its drop button.
-TEST_F(DropDownDateBoxTest, FocusGoesToTheDropButton) {
+TEST_F(DropDownDateBoxTest, FocusGoesToTheDropButton)
+{
     wxFocusEvent event(wxEVT_SET_FOCUS, m_box->GetId());
     event.SetEventObject(m_box);
     m_box->GetEventHandler()->ProcessEvent(event);
@@ -180,7 +190,8 @@ TEST_F(DropDownDateBoxTest, FocusGoesToTheDropButton) {
     EXPECT_EQ(wxWindow::FindFocus(), m_box->m_dropButton);
 }
 
-TEST_F(DropDownDateBoxTest, ClickInThePopupReportsClosesAndKeepsTheDate) {
+TEST_F(DropDownDateBoxTest, ClickInThePopupReportsClosesAndKeepsTheDate)
+{
     m_box->OpenPopup();
     lunar::CalendarHostDialog* popup = m_box->Popup();
     ASSERT_NE(popup, nullptr);
@@ -210,7 +221,8 @@ TEST_F(DropDownDateBoxTest, ClickInThePopupReportsClosesAndKeepsTheDate) {
 
 // The pop-up opens against the box as it is drawn, border included: below it or, near the bottom
 // of the screen, above it; left edges aligned or, near the right edge, right edges aligned.
-TEST_F(DropDownDateBoxTest, PopupPlacementsMeetTheDrawnBox) {
+TEST_F(DropDownDateBoxTest, PopupPlacementsMeetTheDrawnBox)
+{
     const wxSize screen = wxGetDisplaySize();
     auto* frame = new wxFrame(nullptr, wxID_ANY, "whole screen", wxPoint(0, 0), screen);
     frame->Show();
@@ -230,8 +242,7 @@ TEST_F(DropDownDateBoxTest, PopupPlacementsMeetTheDrawnBox) {
     for (const Case& c : cases) {
         auto* box = new DropDownDateBox();
         box->SetText("2024-2-10");
-        ASSERT_TRUE(box->Create(frame, wxID_ANY, c.boxPosition, wxSize(160, 22), kWindowId,
-                                kUnitId));
+        ASSERT_TRUE(box->Create(frame, wxID_ANY, c.boxPosition, wxSize(160, 22), kWindowId, kUnitId));
         boxes.push_back(box);
     }
     PumpFor(300);
@@ -266,7 +277,8 @@ TEST_F(DropDownDateBoxTest, PopupPlacementsMeetTheDrawnBox) {
 
 // The drop button toggles: a press opens the pop-up, the next one closes it as a click outside
 // does, putting the opening date back.
-TEST_F(DropDownDateBoxTest, DropButtonOpensAndClosesThePopup) {
+TEST_F(DropDownDateBoxTest, DropButtonOpensAndClosesThePopup)
+{
     m_frame->Raise();
     PumpFor(100);
     wxUIActionSimulator input;
@@ -292,7 +304,8 @@ TEST_F(DropDownDateBoxTest, DropButtonOpensAndClosesThePopup) {
     EXPECT_NE(m_box->Popup(), nullptr);
 }
 
-TEST_F(DropDownDateBoxTest, EscapeRestoresTheOpeningDate) {
+TEST_F(DropDownDateBoxTest, EscapeRestoresTheOpeningDate)
+{
     m_box->OpenPopup();
     lunar::CalendarHostDialog* popup = m_box->Popup();
     ASSERT_NE(popup, nullptr);
@@ -303,7 +316,8 @@ TEST_F(DropDownDateBoxTest, EscapeRestoresTheOpeningDate) {
     EXPECT_EQ(m_box->Popup(), nullptr);
 }
 
-TEST_F(DropDownDateBoxTest, HoverAndRightClickInThePopup) {
+TEST_F(DropDownDateBoxTest, HoverAndRightClickInThePopup)
+{
     m_box->OpenPopup();
     lunar::CalendarHostDialog* popup = m_box->Popup();
     ASSERT_NE(popup, nullptr);
@@ -320,7 +334,8 @@ TEST_F(DropDownDateBoxTest, HoverAndRightClickInThePopup) {
     EXPECT_NE(m_box->Popup(), nullptr);
 }
 
-TEST_F(DropDownDateBoxTest, NotificationsWithoutAPopupOnlyRaiseTheirEvents) {
+TEST_F(DropDownDateBoxTest, NotificationsWithoutAPopupOnlyRaiseTheirEvents)
+{
     m_box->OnCalendarNotify(lunar::kCalendarDateChanged, 0);
     m_box->OnCalendarNotify(lunar::kCalendarClicked, 0);
     m_box->OnCalendarNotify(lunar::kCalendarRightClicked, 45332);
@@ -328,7 +343,8 @@ TEST_F(DropDownDateBoxTest, NotificationsWithoutAPopupOnlyRaiseTheirEvents) {
     EXPECT_EQ(m_box->GetLabel().utf8_string(), "选择日期");
 }
 
-TEST_F(DropDownDateBoxTest, DisabledBoxPaintsGreyTextAndDisablesItsButton) {
+TEST_F(DropDownDateBoxTest, DisabledBoxPaintsGreyTextAndDisablesItsButton)
+{
     m_box->SetText("2024-2-10");
     const wxColour text = wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOWTEXT);
     const wxColour grey = wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT);
@@ -347,7 +363,8 @@ TEST_F(DropDownDateBoxTest, DisabledBoxPaintsGreyTextAndDisablesItsButton) {
 
 // A pick in the pop-up's own year list, made with the pointer and keys as a user makes it: the
 // list's drop-down menu takes the focus from the pop-up, which stays open, and the grid moves.
-TEST_F(DropDownDateBoxTest, PopupSelectorListIsUsableWithThePopupOpen) {
+TEST_F(DropDownDateBoxTest, PopupSelectorListIsUsableWithThePopupOpen)
+{
     m_frame->Raise();
     PumpFor(100);
     m_box->OpenPopup();
@@ -383,7 +400,8 @@ TEST_F(DropDownDateBoxTest, PopupSelectorListIsUsableWithThePopupOpen) {
 
 // The focus going on from an open list menu to another window closes the pop-up once the menu is
 // gone.
-TEST_F(DropDownDateBoxTest, FocusLeavingThroughAListMenuClosesThePopup) {
+TEST_F(DropDownDateBoxTest, FocusLeavingThroughAListMenuClosesThePopup)
+{
     m_frame->Raise();
     PumpFor(100);
     m_box->OpenPopup();
@@ -405,7 +423,8 @@ TEST_F(DropDownDateBoxTest, FocusLeavingThroughAListMenuClosesThePopup) {
     EXPECT_EQ(EventIndices(), std::vector<std::int32_t>{3});
 }
 
-TEST_F(DropDownDateBoxTest, BoxGoneWithItsPopupOpen) {
+TEST_F(DropDownDateBoxTest, BoxGoneWithItsPopupOpen)
+{
     m_box->OpenPopup();
     ASSERT_NE(m_box->Popup(), nullptr);
     wxWeakRef<wxFrame> holder(m_box->Popup()->PopupHolder());

@@ -23,12 +23,12 @@
 #include "runtime/app/application.h"
 #include "runtime/core/heap.h"
 #include "runtime/core/libraries.h"
-#include "runtime/core/unit_properties.h"
 #include "runtime/core/lifecycle.h"
+#include "runtime/core/loaded_windows.h"
 #include "runtime/core/typed_value.h"
+#include "runtime/core/unit_properties.h"
 #include "runtime/core/window_template.h"
 #include "runtime/units/window_unit.h"
-#include "runtime/core/loaded_windows.h"
 
 namespace {
 
@@ -39,7 +39,8 @@ constexpr rtabi::UnitId kCalendar = 0x16015001;
 std::vector<int> g_events;  // the calendar's events, as the bound handlers saw them
 
 // The unit's stored data: 2024-02-10 09:00, lunar grid, default text, bar shown.
-std::vector<std::uint8_t> StoredRecord() {
+std::vector<std::uint8_t> StoredRecord()
+{
     lunar::CalendarUnitData data;
     data.SetDefaults();
     data.m_date = platform::MakeDate(2024, 2, 10, 9, 0, 0).value();
@@ -53,8 +54,14 @@ std::vector<std::uint8_t> StoredRecord() {
 const std::vector<std::uint8_t> kStoredData = StoredRecord();
 
 const runtime::UnitTemplate kUnits[] = {
-    {.id = kCalendar, .type = lunar::kMonthCalendarUnitType, .left = 10, .top = 10, .width = 50,
-     .height = 50, .flags = runtime::kUnitVisible, .storedData = kStoredData},
+    {.id = kCalendar,
+     .type = lunar::kMonthCalendarUnitType,
+     .left = 10,
+     .top = 10,
+     .width = 50,
+     .height = 50,
+     .flags = runtime::kUnitVisible,
+     .storedData = kStoredData},
 };
 const runtime::EventBinding kBindings[] = {
     {.unit = kCalendar, .event = 0, .handler = [] { g_events.push_back(0); }},
@@ -62,8 +69,13 @@ const runtime::EventBinding kBindings[] = {
 };
 const runtime::WindowTemplate kTemplate = {
     .id = kWindow,
-    .window = {.id = kWindowUnit, .type = runtime::kWindowUnitType, .left = 0, .top = 0,
-               .width = 400, .height = 300, .flags = runtime::kUnitVisible},
+    .window = {.id = kWindowUnit,
+               .type = runtime::kWindowUnitType,
+               .left = 0,
+               .top = 0,
+               .width = 400,
+               .height = 300,
+               .flags = runtime::kUnitVisible},
     .units = kUnits,
     .bindings = kBindings,
 };
@@ -76,7 +88,8 @@ const runtime::LibraryEntry kLibraries[] = {
     {"lunar calendar", &lunar::LunarLibraryInfo()},
 };
 
-bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
+bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)
+{
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (!done()) {
         if (std::chrono::steady_clock::now() >= end) {
@@ -88,7 +101,8 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000) {
     return true;
 }
 
-void PumpFor(int ms) {
+void PumpFor(int ms)
+{
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
         wxTheApp->Yield(true);
@@ -96,7 +110,8 @@ void PumpFor(int ms) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
-std::string ReadText(std::int32_t index) {
+std::string ReadText(std::int32_t index)
+{
     const rtabi::TypedValue value =
         runtime::ReadUnitProperty(kWindow, kCalendar, runtime::PropertyIndex{index}, -1);
     const char* text = runtime::TextOf(value);
@@ -106,12 +121,14 @@ std::string ReadText(std::int32_t index) {
 }
 
 // The colour at a point of the screen, as the X server holds it.
-wxColour ScreenColourAt(const wxImage& screen, wxPoint point) {
+wxColour ScreenColourAt(const wxImage& screen, wxPoint point)
+{
     return wxColour(screen.GetRed(point.x, point.y), screen.GetGreen(point.x, point.y),
                     screen.GetBlue(point.x, point.y));
 }
 
-wxImage Screenshot() {
+wxImage Screenshot()
+{
     wxScreenDC screen;
     const wxSize size = wxGetDisplaySize();
     wxBitmap bitmap(size.x, size.y, 24);
@@ -121,13 +138,15 @@ wxImage Screenshot() {
     return bitmap.ConvertToImage();
 }
 
-wxColour FromWindowsColour(platform::Colour colour) {
+wxColour FromWindowsColour(platform::Colour colour)
+{
     return wxColour(platform::RedOf(colour), platform::GreenOf(colour), platform::BlueOf(colour));
 }
 
 class MonthCalendarRegistrationTest : public ::testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         runtime::ResetRuntimeState();
         platform::SetLocalClock([] { return *platform::MakeDate(2000, 1, 1, 12, 0, 0); });
         runtime::InstallGuiRuntime();
@@ -145,7 +164,8 @@ protected:
         PumpFor(150);
     }
 
-    void TearDown() override {
+    void TearDown() override
+    {
         if (runtime::FindWindow(kWindow) != nullptr) {
             m_frame->Destroy();
         }
@@ -155,15 +175,15 @@ protected:
 
     // The screen point in the middle of the grid cell showing Gregorian (year, month, day), and
     // one 4 pixels inside its top-left corner, clear of its text.
-    std::optional<std::pair<wxPoint, wxPoint>> CellPoints(int year, int month, int day) const {
+    std::optional<std::pair<wxPoint, wxPoint>> CellPoints(int year, int month, int day) const
+    {
         const lunar::MonthGrid& grid = m_unit->m_dialog.Grid();
         for (int index = 0; index < 42; ++index) {
             const lunar::LunarDate& cell = grid.Cell(index).gregorian;
             if (cell.year == year && cell.month == month && cell.day == day) {
                 const lunar::Rect rect = grid.GetCellRect(index);
                 return std::pair{
-                    grid.ClientToScreen(
-                        wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)),
+                    grid.ClientToScreen(wxPoint((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2)),
                     grid.ClientToScreen(wxPoint(rect.left + 4, rect.top + 4))};
             }
         }
@@ -171,7 +191,8 @@ protected:
     }
 
     // A mouse event at a screen point, handed to the grid as its window would receive it.
-    void SendMouse(wxEventType type, wxPoint screenPoint) {
+    void SendMouse(wxEventType type, wxPoint screenPoint)
+    {
         lunar::MonthGrid& grid = m_unit->m_dialog.Grid();
         wxMouseEvent event(type);
         event.SetPosition(grid.ScreenToClient(screenPoint));
@@ -184,19 +205,24 @@ protected:
     runtime::TemplateFrame* m_frame = nullptr;
 };
 
-TEST_F(MonthCalendarRegistrationTest, RuntimeCreatesTheUnitAndReadsItsLunarNames) {
+TEST_F(MonthCalendarRegistrationTest, RuntimeCreatesTheUnitAndReadsItsLunarNames)
+{
     EXPECT_EQ(ReadText(15), "正月");
     EXPECT_EQ(ReadText(16), "初一");
-    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, runtime::PropertyIndex{9}, -1)), 2024);
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, runtime::PropertyIndex{9}, -1)),
+              2024);
     // The unit's own size, whatever the template gave.
-    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, runtime::PropertyIndex{2}, -1)), 365);
-    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, runtime::PropertyIndex{3}, -1)), 262);
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, runtime::PropertyIndex{2}, -1)),
+              365);
+    EXPECT_EQ(runtime::IntOf(runtime::ReadUnitProperty(kWindow, kCalendar, runtime::PropertyIndex{3}, -1)),
+              262);
     // The first date change came while the window loaded: no handler saw it, its text is set.
     EXPECT_TRUE(g_events.empty());
     EXPECT_EQ(ReadText(26), "甲辰年(龙)正月初一 2024-2-10");
 }
 
-TEST_F(MonthCalendarRegistrationTest, ClickInTheGridRaisesDateChangedThenClicked) {
+TEST_F(MonthCalendarRegistrationTest, ClickInTheGridRaisesDateChangedThenClicked)
+{
     const auto points = CellPoints(2024, 2, 20);
     ASSERT_TRUE(points.has_value());
     // The press goes to the grid as window events rather than through the shared pointer, which
@@ -227,8 +253,7 @@ TEST_F(MonthCalendarRegistrationTest, ClickInTheGridRaisesDateChangedThenClicked
         {"marked day", points->second, FromWindowsColour(grid.MarkedColour())},
         {"ordinary day", ordinary->second, FromWindowsColour(grid.CellColour())},
         {"selector bar", m_unit->GetScreenPosition() + wxPoint(170, 2), wxColour(134, 138, 182)},
-        {"grid header", grid.GetScreenPosition() + wxPoint(2, 2),
-         FromWindowsColour(grid.BarColour())},
+        {"grid header", grid.GetScreenPosition() + wxPoint(2, 2), FromWindowsColour(grid.BarColour())},
         {"line between cells", grid.ClientToScreen(wxPoint(cell.left, cell.top + 10)),
          FromWindowsColour(grid.LineColour())},
     };

@@ -13,9 +13,9 @@
 
 #include "lunar/unit/month_calendar_library.h"
 #include "lunar/unit/runtime_notify.h"
+#include "platform/gbk_text.h"
 #include "platform/local_clock.h"
 #include "tests/lunar/unit/grid_cells.h"
-#include "platform/gbk_text.h"
 
 namespace {
 
@@ -25,10 +25,14 @@ using lunar::MonthCalendarUnit;
 constexpr rtabi::WindowId kWindowId = 0x52010001;
 constexpr rtabi::UnitId kUnitId = 0x16010009;
 
-std::string Utf8(std::string_view gbk) { return platform::GbkToUtf8(gbk); }
+std::string Utf8(std::string_view gbk)
+{
+    return platform::GbkToUtf8(gbk);
+}
 
 // Lets the toolkit lay out and draw for about `ms` milliseconds.
-void PumpFor(int ms) {
+void PumpFor(int ms)
+{
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
         wxTheApp->Yield(true);
@@ -36,10 +40,10 @@ void PumpFor(int ms) {
     } while (std::chrono::steady_clock::now() < end);
 }
 
-platform::DATE Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0) {
+platform::DATE Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
+{
     return platform::MakeDate(year, month, day, hour, minute, second).value();
 }
-
 
 // What the runtime's end of the channel heard.
 struct Heard {
@@ -50,7 +54,8 @@ struct Heard {
 };
 std::vector<Heard> g_heard;
 
-std::int32_t RecordingCallback(std::int32_t code, std::intptr_t p1, std::intptr_t p2) {
+std::int32_t RecordingCallback(std::int32_t code, std::intptr_t p1, std::intptr_t p2)
+{
     Heard heard{code, {}, p1, p2};
     if (code == rtabi::NotifyEvent) {
         std::memcpy(&heard.record, reinterpret_cast<const void*>(p1), sizeof heard.record);
@@ -59,7 +64,8 @@ std::int32_t RecordingCallback(std::int32_t code, std::intptr_t p1, std::intptr_
     return 0;
 }
 
-std::vector<std::int32_t> EventIndices() {
+std::vector<std::int32_t> EventIndices()
+{
     std::vector<std::int32_t> indices;
     for (const Heard& heard : g_heard) {
         if (heard.code == rtabi::NotifyEvent) {
@@ -70,13 +76,15 @@ std::vector<std::int32_t> EventIndices() {
 }
 
 void FailOnAssert(const wxString& file, int line, const wxString& function, const wxString& cond,
-                  const wxString& message) {
+                  const wxString& message)
+{
     ADD_FAILURE() << "wx assertion " << cond << " in " << function << " (" << file << ":" << line
                   << "): " << message;
 }
 
 template <typename Operation>
-Operation RequestOf(std::int32_t request) {
+Operation RequestOf(std::int32_t request)
+{
     return reinterpret_cast<Operation>(lunar::MonthCalendarUnitInterface(request));
 }
 
@@ -84,7 +92,8 @@ class MonthCalendarUnitTest : public ::testing::Test {
 protected:
     static inline platform::DATE s_now = 0;
 
-    void SetUp() override {
+    void SetUp() override
+    {
         wxSetAssertHandler(&FailOnAssert);
         platform::SetLocalClock([] { return s_now; });
         s_now = Date(2024, 2, 10, 9, 30, 5);
@@ -94,7 +103,8 @@ protected:
         m_frame = new wxFrame(nullptr, wxID_ANY, "unit test", wxPoint(0, 0), wxSize(600, 400));
         m_frame->Show();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         m_frame->Destroy();
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
@@ -103,57 +113,65 @@ protected:
     }
 
     // Request 1 as the runtime makes it for a template unit at (10, 20), 100 x 100.
-    MonthCalendarUnit* Create(const std::vector<std::uint8_t>& stored = {}) {
+    MonthCalendarUnit* Create(const std::vector<std::uint8_t>& stored = {})
+    {
         auto create = RequestOf<rtabi::CreateUnitOperation>(rtabi::kRequestCreateUnit);
-        wxWindow* unit = create(stored.empty() ? nullptr : stored.data(),
-                                static_cast<std::int32_t>(stored.size()), 0, m_frame, 9, 0, 10, 20,
-                                100, 100, kWindowId, kUnitId, 0, 0);
+        wxWindow* unit =
+            create(stored.empty() ? nullptr : stored.data(), static_cast<std::int32_t>(stored.size()), 0,
+                   m_frame, 9, 0, 10, 20, 100, 100, kWindowId, kUnitId, 0, 0);
         return dynamic_cast<MonthCalendarUnit*>(unit);
     }
 
     // Creates the unit and lets its first posted date change arrive.
-    MonthCalendarUnit* CreateSettled(const std::vector<std::uint8_t>& stored = {}) {
+    MonthCalendarUnit* CreateSettled(const std::vector<std::uint8_t>& stored = {})
+    {
         MonthCalendarUnit* unit = Create(stored);
         wxTheApp->ProcessPendingEvents();
         g_heard.clear();
         return unit;
     }
 
-    static rtabi::PropertyValueCell Read(MonthCalendarUnit* unit, int index) {
+    static rtabi::PropertyValueCell Read(MonthCalendarUnit* unit, int index)
+    {
         rtabi::PropertyValueCell cell{};
         cell.bits = 0;
-        EXPECT_EQ(RequestOf<rtabi::ReadPropertyOperation>(rtabi::kRequestReadProperty)(
-                      unit, index, &cell),
+        EXPECT_EQ(RequestOf<rtabi::ReadPropertyOperation>(rtabi::kRequestReadProperty)(unit, index, &cell),
                   1);
         return cell;
     }
-    static std::int32_t ReadInt(MonthCalendarUnit* unit, int index) {
+    static std::int32_t ReadInt(MonthCalendarUnit* unit, int index)
+    {
         return static_cast<std::int32_t>(Read(unit, index).words.low);
     }
-    static std::string ReadText(MonthCalendarUnit* unit, int index) {
+    static std::string ReadText(MonthCalendarUnit* unit, int index)
+    {
         const char* text = Read(unit, index).text;
         return text != nullptr ? Utf8(text) : "<null>";
     }
 
-    static void Write(MonthCalendarUnit* unit, int index, rtabi::PropertyValueCell cell) {
+    static void Write(MonthCalendarUnit* unit, int index, rtabi::PropertyValueCell cell)
+    {
         std::int32_t out = 99;
-        EXPECT_EQ(RequestOf<rtabi::WritePropertyOperation>(rtabi::kRequestWriteProperty)(
-                      unit, index, &cell, &out),
-                  0);
+        EXPECT_EQ(
+            RequestOf<rtabi::WritePropertyOperation>(rtabi::kRequestWriteProperty)(unit, index, &cell, &out),
+            0);
         EXPECT_EQ(out, 0);
     }
-    static void WriteInt(MonthCalendarUnit* unit, int index, std::int32_t value) {
+    static void WriteInt(MonthCalendarUnit* unit, int index, std::int32_t value)
+    {
         rtabi::PropertyValueCell cell{};
         cell.bits = 0;
         cell.words.low = static_cast<std::uint32_t>(value);
         Write(unit, index, cell);
     }
-    static void WriteDate(MonthCalendarUnit* unit, platform::DATE date) {
+    static void WriteDate(MonthCalendarUnit* unit, platform::DATE date)
+    {
         rtabi::PropertyValueCell cell{};
         cell.date = date;
         Write(unit, 0, cell);
     }
-    static void WriteText(MonthCalendarUnit* unit, int index, const char* text) {
+    static void WriteText(MonthCalendarUnit* unit, int index, const char* text)
+    {
         rtabi::PropertyValueCell cell{};
         cell.bits = 0;
         cell.text = text;
@@ -161,7 +179,8 @@ protected:
     }
 
     // The date field of the record that request 5 hands out.
-    static platform::DATE StoredDate(MonthCalendarUnit* unit) {
+    static platform::DATE StoredDate(MonthCalendarUnit* unit)
+    {
         platform::GlobalMemoryHandle block =
             RequestOf<rtabi::StoredDataOperation>(rtabi::kRequestStoredData)(unit);
         EXPECT_NE(block, nullptr);
@@ -175,8 +194,8 @@ protected:
         return date;
     }
 
-
-    static void ExpectGregorian(MonthCalendarUnit* unit, int year, int month, int day) {
+    static void ExpectGregorian(MonthCalendarUnit* unit, int year, int month, int day)
+    {
         const LunarDate& g = unit->m_dialog.Grid().CurrentGregorianDate();
         EXPECT_EQ(g.year, year);
         EXPECT_EQ(g.month, month);
@@ -186,7 +205,8 @@ protected:
     wxFrame* m_frame = nullptr;
 };
 
-TEST_F(MonthCalendarUnitTest, UnitOnTheLunarNewYearReadsEveryProperty) {
+TEST_F(MonthCalendarUnitTest, UnitOnTheLunarNewYearReadsEveryProperty)
+{
     MonthCalendarUnit* unit = Create();
     ASSERT_NE(unit, nullptr);
     EXPECT_EQ(ReadText(unit, 18), "");  // until the posted date change is handled
@@ -205,7 +225,12 @@ TEST_F(MonthCalendarUnitTest, UnitOnTheLunarNewYearReadsEveryProperty) {
     const struct {
         int index;
         const char* text;
-    } texts[] = {{6, "甲辰"}, {7, "正月"}, {8, "初一"}, {9, "龙"}, {10, ""}, {17, ""},
+    } texts[] = {{6, "甲辰"},
+                 {7, "正月"},
+                 {8, "初一"},
+                 {9, "龙"},
+                 {10, ""},
+                 {17, ""},
                  {18, "甲辰年(龙)正月初一 2024-2-10"}};
     for (const auto& row : texts) {
         SCOPED_TRACE(row.index);
@@ -217,7 +242,8 @@ TEST_F(MonthCalendarUnitTest, UnitOnTheLunarNewYearReadsEveryProperty) {
 
 // 2024-02-04 is 立春 and still lunar 2023: the cycle-year texts follow the solar term (taken at
 // the day's last second), the lunar numbers follow the lunar year.
-TEST_F(MonthCalendarUnitTest, UnitOnTheBeginningOfSpring) {
+TEST_F(MonthCalendarUnitTest, UnitOnTheBeginningOfSpring)
+{
     s_now = Date(2024, 2, 4, 8, 0, 0);
     MonthCalendarUnit* unit = CreateSettled();
     EXPECT_EQ(ReadText(unit, 10), "立春");
@@ -232,7 +258,8 @@ TEST_F(MonthCalendarUnitTest, UnitOnTheBeginningOfSpring) {
     EXPECT_EQ(ReadText(unit, 10), "");
 }
 
-TEST_F(MonthCalendarUnitTest, TextReadsKeepTheirTextUntilTheNextReadOfTheSameProperty) {
+TEST_F(MonthCalendarUnitTest, TextReadsKeepTheirTextUntilTheNextReadOfTheSameProperty)
+{
     MonthCalendarUnit* unit = CreateSettled();
     const char* monthName = Read(unit, 7).text;
     const char* dayName = Read(unit, 8).text;
@@ -241,7 +268,8 @@ TEST_F(MonthCalendarUnitTest, TextReadsKeepTheirTextUntilTheNextReadOfTheSamePro
     EXPECT_EQ(Utf8(dayName), "初一");  // still valid after another property's read
 }
 
-TEST_F(MonthCalendarUnitTest, UnitInALeapMonthAndItsHoverEvent) {
+TEST_F(MonthCalendarUnitTest, UnitInALeapMonthAndItsHoverEvent)
+{
     s_now = Date(2023, 3, 22, 18, 0, 0);
     MonthCalendarUnit* unit = CreateSettled();
     EXPECT_EQ(ReadText(unit, 7), "闰二月");
@@ -266,7 +294,8 @@ TEST_F(MonthCalendarUnitTest, UnitInALeapMonthAndItsHoverEvent) {
     EXPECT_EQ(record.result, 0);
 }
 
-TEST_F(MonthCalendarUnitTest, DateWritesOutsideTheGridsSpan) {
+TEST_F(MonthCalendarUnitTest, DateWritesOutsideTheGridsSpan)
+{
     MonthCalendarUnit* unit = CreateSettled();
     const platform::DATE created = StoredDate(unit);
     EXPECT_DOUBLE_EQ(created, Date(2024, 2, 10, 9, 30, 5));
@@ -284,7 +313,8 @@ TEST_F(MonthCalendarUnitTest, DateWritesOutsideTheGridsSpan) {
     EXPECT_TRUE(g_heard.empty());
 }
 
-TEST_F(MonthCalendarUnitTest, WritingTheShownDateAgainRaisesTheDateChange) {
+TEST_F(MonthCalendarUnitTest, WritingTheShownDateAgainRaisesTheDateChange)
+{
     MonthCalendarUnit* unit = CreateSettled();
     WriteDate(unit, Date(2024, 2, 10, 12, 0, 0));
     wxTheApp->ProcessPendingEvents();
@@ -301,9 +331,10 @@ TEST_F(MonthCalendarUnitTest, WritingTheShownDateAgainRaisesTheDateChange) {
     EXPECT_EQ(unit->m_dialog.MonthList()->GetSelection(), 3);
 }
 
-TEST_F(MonthCalendarUnitTest, LunarWrites) {
+TEST_F(MonthCalendarUnitTest, LunarWrites)
+{
     MonthCalendarUnit* unit = CreateSettled();  // lunar 2024-01-01, a 29-day month
-    WriteInt(unit, 3, 30);  // no such day: the date stays, no event
+    WriteInt(unit, 3, 30);                      // no such day: the date stays, no event
     wxTheApp->ProcessPendingEvents();
     ExpectGregorian(unit, 2024, 2, 10);
     EXPECT_TRUE(g_heard.empty());
@@ -328,7 +359,8 @@ TEST_F(MonthCalendarUnitTest, LunarWrites) {
 
 // The selector lists take their items when they come into sight: a unit out of sight leaves them
 // empty, and shows the same lists as a unit in sight once they are asked for.
-TEST_F(MonthCalendarUnitTest, SelectorListsAreFilledWhenTheyAreSeen) {
+TEST_F(MonthCalendarUnitTest, SelectorListsAreFilledWhenTheyAreSeen)
+{
     MonthCalendarUnit* seen = CreateSettled();  // at (10, 20) in the 600-pixel frame
     auto create = RequestOf<rtabi::CreateUnitOperation>(rtabi::kRequestCreateUnit);
     auto* unseen = dynamic_cast<MonthCalendarUnit*>(
@@ -370,7 +402,8 @@ TEST_F(MonthCalendarUnitTest, SelectorListsAreFilledWhenTheyAreSeen) {
     expectLists(*seen, Lists{146, 2024 - 1902, "公历 2024 年", 12, 1});
 }
 
-TEST_F(MonthCalendarUnitTest, GridModeWrites) {
+TEST_F(MonthCalendarUnitTest, GridModeWrites)
+{
     MonthCalendarUnit* unit = CreateSettled();
     WriteInt(unit, 5, 1);
     EXPECT_TRUE(unit->m_dialog.Grid().IsGregorianMode());
@@ -385,7 +418,8 @@ TEST_F(MonthCalendarUnitTest, GridModeWrites) {
     EXPECT_EQ(unit->m_data.m_mode, 7);
 }
 
-TEST_F(MonthCalendarUnitTest, FormatTextReachesTheHeaderAtOnceAndTheDateTextLater) {
+TEST_F(MonthCalendarUnitTest, FormatTextReachesTheHeaderAtOnceAndTheDateTextLater)
+{
     MonthCalendarUnit* unit = CreateSettled();
     WriteText(unit, 17, "%Y(%S)-%y");
     EXPECT_EQ(Utf8(unit->m_dialog.CurrentText()), "甲辰(龙)-2024");
@@ -396,7 +430,8 @@ TEST_F(MonthCalendarUnitTest, FormatTextReachesTheHeaderAtOnceAndTheDateTextLate
     EXPECT_EQ(ReadText(unit, 18), "甲辰(龙)-2024");
 }
 
-TEST_F(MonthCalendarUnitTest, ReadOnlyPlaceholderAndUnknownWritesChangeNothing) {
+TEST_F(MonthCalendarUnitTest, ReadOnlyPlaceholderAndUnknownWritesChangeNothing)
+{
     MonthCalendarUnit* unit = CreateSettled();
     for (int index : {6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 18, 19, 20, 22, 1000, -1}) {
         SCOPED_TRACE(index);
@@ -415,7 +450,8 @@ TEST_F(MonthCalendarUnitTest, ReadOnlyPlaceholderAndUnknownWritesChangeNothing) 
     }
 }
 
-TEST_F(MonthCalendarUnitTest, NullUnitIsRefused) {
+TEST_F(MonthCalendarUnitTest, NullUnitIsRefused)
+{
     rtabi::PropertyValueCell cell{};
     cell.bits = 0;
     EXPECT_EQ(RequestOf<rtabi::ReadPropertyOperation>(6)(nullptr, 7, &cell), 0);
@@ -424,7 +460,8 @@ TEST_F(MonthCalendarUnitTest, NullUnitIsRefused) {
     EXPECT_EQ(RequestOf<rtabi::StoredDataOperation>(5)(nullptr), nullptr);
 }
 
-TEST_F(MonthCalendarUnitTest, UnitKeepsTheDialogsSize) {
+TEST_F(MonthCalendarUnitTest, UnitKeepsTheDialogsSize)
+{
     MonthCalendarUnit* unit = CreateSettled();
     EXPECT_EQ(unit->GetPosition(), wxPoint(10, 20));
     EXPECT_EQ(unit->GetSize(), wxSize(365, 262));
@@ -443,7 +480,8 @@ TEST_F(MonthCalendarUnitTest, UnitKeepsTheDialogsSize) {
     EXPECT_EQ(unit->GetPosition(), wxPoint(10, 20));
 }
 
-TEST_F(MonthCalendarUnitTest, ClicksInTheGridRaiseTheirEvents) {
+TEST_F(MonthCalendarUnitTest, ClicksInTheGridRaiseTheirEvents)
+{
     MonthCalendarUnit* unit = CreateSettled();
     lunar::MonthGrid& grid = unit->m_dialog.Grid();
     const auto centre = lunar::test_support::CellCentre(grid, 2024, 2, 20);
@@ -461,25 +499,25 @@ TEST_F(MonthCalendarUnitTest, ClicksInTheGridRaiseTheirEvents) {
     grid.RightButtonUp(other->x, other->y);
     ASSERT_EQ(g_heard.size(), 1u);
     EXPECT_EQ(g_heard[0].record.eventIndex, 3);
-    EXPECT_EQ((std::vector<std::int32_t>(g_heard[0].record.arguments,
-                                         g_heard[0].record.arguments + 4)),
+    EXPECT_EQ((std::vector<std::int32_t>(g_heard[0].record.arguments, g_heard[0].record.arguments + 4)),
               (std::vector<std::int32_t>{2024, 1, 16, 0}));
     ExpectGregorian(unit, 2024, 2, 20);
 }
 
-TEST_F(MonthCalendarUnitTest, DaysWithoutALunarDateRaiseZeros) {
+TEST_F(MonthCalendarUnitTest, DaysWithoutALunarDateRaiseZeros)
+{
     MonthCalendarUnit* unit = CreateSettled();
     unit->OnCalendarNotify(lunar::kCalendarRightClicked, 400);  // 1901-02-03
     ASSERT_EQ(g_heard.size(), 1u);
     EXPECT_EQ(g_heard[0].record.argumentCount, 4);
-    EXPECT_EQ((std::vector<std::int32_t>(g_heard[0].record.arguments,
-                                         g_heard[0].record.arguments + 4)),
+    EXPECT_EQ((std::vector<std::int32_t>(g_heard[0].record.arguments, g_heard[0].record.arguments + 4)),
               (std::vector<std::int32_t>{0, 0, 0, 0}));
     unit->OnCalendarNotify(9, 0);  // not a grid code
     EXPECT_EQ(g_heard.size(), 1u);
 }
 
-TEST_F(MonthCalendarUnitTest, StoredDataDecidesTheCreation) {
+TEST_F(MonthCalendarUnitTest, StoredDataDecidesTheCreation)
+{
     // Version 2, 2024-06-01 12:00, Gregorian grid, text "%y", bar hidden.
     lunar::CalendarUnitData data;
     data.SetDefaults();
@@ -512,7 +550,8 @@ TEST_F(MonthCalendarUnitTest, StoredDataDecidesTheCreation) {
     platform::FreeGlobalMemory(again);
 }
 
-TEST_F(MonthCalendarUnitTest, RefusedStoredDateLeavesTheGridOnItsOwnStart) {
+TEST_F(MonthCalendarUnitTest, RefusedStoredDateLeavesTheGridOnItsOwnStart)
+{
     s_now = Date(2000, 1, 1, 12, 0, 0);
     lunar::CalendarUnitData data;
     data.SetDefaults();
@@ -530,27 +569,29 @@ TEST_F(MonthCalendarUnitTest, RefusedStoredDateLeavesTheGridOnItsOwnStart) {
     EXPECT_TRUE(g_heard.empty());  // the grid took no date, so nothing was posted
 }
 
-TEST_F(MonthCalendarUnitTest, FailedCreationsReturnNothingAndReportNothing) {
+TEST_F(MonthCalendarUnitTest, FailedCreationsReturnNothingAndReportNothing)
+{
     const std::vector<std::uint8_t> truncated = {2, 0, 0, 0, 0, 0, 0};
     EXPECT_EQ(Create(truncated), nullptr);
     auto create = RequestOf<rtabi::CreateUnitOperation>(rtabi::kRequestCreateUnit);
-    EXPECT_EQ(create(nullptr, 0, 0, nullptr, 9, 0, 0, 0, 0, 0, kWindowId, kUnitId, 0, 0),
-              nullptr);
+    EXPECT_EQ(create(nullptr, 0, 0, nullptr, 9, 0, 0, 0, 0, 0, kWindowId, kUnitId, 0, 0), nullptr);
     wxTheApp->ProcessPendingEvents();
     EXPECT_TRUE(g_heard.empty());
     EXPECT_TRUE(m_frame->GetChildren().empty());
 }
 
-TEST_F(MonthCalendarUnitTest, DisabledStyleCreatesADisabledUnit) {
+TEST_F(MonthCalendarUnitTest, DisabledStyleCreatesADisabledUnit)
+{
     auto create = RequestOf<rtabi::CreateUnitOperation>(rtabi::kRequestCreateUnit);
-    wxWindow* unit = create(nullptr, 0, rtabi::kUnitStyleDisabled | rtabi::kUnitStyleTabStop,
-                            m_frame, 9, 0, 0, 0, 0, 0, kWindowId, kUnitId, 0, 0);
+    wxWindow* unit = create(nullptr, 0, rtabi::kUnitStyleDisabled | rtabi::kUnitStyleTabStop, m_frame, 9, 0,
+                            0, 0, 0, 0, kWindowId, kUnitId, 0, 0);
     ASSERT_NE(unit, nullptr);
     EXPECT_FALSE(unit->IsThisEnabled());
     EXPECT_EQ(unit->GetId(), 9);
 }
 
-TEST_F(MonthCalendarUnitTest, DestroyingTheWindowReportsOnce) {
+TEST_F(MonthCalendarUnitTest, DestroyingTheWindowReportsOnce)
+{
     MonthCalendarUnit* unit = CreateSettled();
     unit->Destroy();
     wxTheApp->ProcessPendingEvents();
@@ -564,7 +605,8 @@ TEST_F(MonthCalendarUnitTest, DestroyingTheWindowReportsOnce) {
     m_frame = new wxFrame(nullptr, wxID_ANY, "unit test");
 }
 
-TEST_F(MonthCalendarUnitTest, DestroyedWithItsParent) {
+TEST_F(MonthCalendarUnitTest, DestroyedWithItsParent)
+{
     CreateSettled();
     m_frame->Destroy();
     wxTheApp->ProcessIdle();
@@ -573,7 +615,8 @@ TEST_F(MonthCalendarUnitTest, DestroyedWithItsParent) {
     m_frame = new wxFrame(nullptr, wxID_ANY, "unit test");
 }
 
-TEST(MonthCalendarLibraryTest, RecordsAsTheRuntimeReadsThem) {
+TEST(MonthCalendarLibraryTest, RecordsAsTheRuntimeReadsThem)
+{
     const rtabi::LibraryInfoRecord& library = lunar::LunarLibraryInfo();
     EXPECT_EQ(library.formatWord, 0x01312D65u);
     EXPECT_EQ(library.versionMajor, 2);
@@ -602,12 +645,11 @@ TEST(MonthCalendarLibraryTest, RecordsAsTheRuntimeReadsThem) {
 
     // Types and state words of records 0..29.
     const std::pair<rtabi::PropertyType, std::uint16_t> expected[30] = {
-        {1001, 0xE000}, {1001, 0xE000}, {1001, 0xE000}, {1001, 0xE000}, {1005, 0xE000},
-        {1003, 0xE000}, {1003, 0xE000}, {1011, 0xE000}, {1004, 0x8000}, {1001, 0x8000},
-        {1001, 0x8000}, {1001, 0x8000}, {1003, 0x8000}, {1006, 0x8002}, {1005, 0x8004},
-        {1005, 0x8004}, {1005, 0x8004}, {1005, 0x8004}, {1005, 0x8004}, {1001, 0x8004},
-        {1001, 0x8004}, {1001, 0x8006}, {0, 0x0010},    {0, 0x0010},    {0, 0x0010},
-        {1005, 0x8000}, {1005, 0x8004}, {0, 0x0010},    {0, 0x0010},    {1003, 0x8000},
+        {1001, 0xE000}, {1001, 0xE000}, {1001, 0xE000}, {1001, 0xE000}, {1005, 0xE000}, {1003, 0xE000},
+        {1003, 0xE000}, {1011, 0xE000}, {1004, 0x8000}, {1001, 0x8000}, {1001, 0x8000}, {1001, 0x8000},
+        {1003, 0x8000}, {1006, 0x8002}, {1005, 0x8004}, {1005, 0x8004}, {1005, 0x8004}, {1005, 0x8004},
+        {1005, 0x8004}, {1001, 0x8004}, {1001, 0x8004}, {1001, 0x8006}, {0, 0x0010},    {0, 0x0010},
+        {0, 0x0010},    {1005, 0x8000}, {1005, 0x8004}, {0, 0x0010},    {0, 0x0010},    {1003, 0x8000},
     };
     for (int i = 0; i < 30; ++i) {
         SCOPED_TRACE(i);
@@ -619,7 +661,8 @@ TEST(MonthCalendarLibraryTest, RecordsAsTheRuntimeReadsThem) {
     }
 }
 
-TEST(MonthCalendarLibraryTest, UnitInterfaceAnswersItsRequests) {
+TEST(MonthCalendarLibraryTest, UnitInterfaceAnswersItsRequests)
+{
     EXPECT_NE(lunar::MonthCalendarUnitInterface(1), nullptr);
     EXPECT_NE(lunar::MonthCalendarUnitInterface(4), nullptr);
     EXPECT_NE(lunar::MonthCalendarUnitInterface(5), nullptr);

@@ -20,20 +20,26 @@ struct Call {
 std::vector<Call> calls;
 std::int32_t callbackResult = 0;
 
-std::int32_t Recorder(std::int32_t code, std::intptr_t p1, std::intptr_t p2) {
+std::int32_t Recorder(std::int32_t code, std::intptr_t p1, std::intptr_t p2)
+{
     Call call{code, p1, p2, {}};
-    if (code == rtabi::NotifyEvent) call.record = *reinterpret_cast<rtabi::EventNotifyRecord*>(p1);
+    if (code == rtabi::NotifyEvent)
+        call.record = *reinterpret_cast<rtabi::EventNotifyRecord*>(p1);
     calls.push_back(call);
     return callbackResult;
 }
 
-std::int32_t Other(std::int32_t, std::intptr_t, std::intptr_t) { return 77; }
+std::int32_t Other(std::int32_t, std::intptr_t, std::intptr_t)
+{
+    return 77;
+}
 
 const std::intptr_t kRecorder = reinterpret_cast<std::intptr_t>(&Recorder);
 
 class RuntimeNotify : public testing::Test {
 protected:
-    void SetUp() override {
+    void SetUp() override
+    {
         calls.clear();
         callbackResult = 0;
     }
@@ -42,14 +48,16 @@ protected:
 };
 
 // Runs with the slot as the process started it, or as the null hand-over of the last test left it.
-TEST_F(RuntimeNotify, NothingIsCalledBeforeTheCallbackArrives) {
+TEST_F(RuntimeNotify, NothingIsCalledBeforeTheCallbackArrives)
+{
     EXPECT_EQ(CallRuntimeNotify(rtabi::NotifyEvent, 1, 2), 0);
     EXPECT_EQ(RaiseUnitEvent(0x52010001, 0x16010009, 2), 0);
     EXPECT_EQ(ReportUnitDestroyed(0x52010001, 0x16010009), 0);
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(RuntimeNotify, OnlyTheHandOverIsAnsweredAndOtherCodesKeepTheCallback) {
+TEST_F(RuntimeNotify, OnlyTheHandOverIsAnsweredAndOtherCodesKeepTheCallback)
+{
     EXPECT_EQ(LunarLibraryNotify(rtabi::NotifyHandOverCallback, kRecorder, 0), 0);
     const std::intptr_t other = reinterpret_cast<std::intptr_t>(&Other);
     for (const std::int32_t code : {rtabi::NotifyProgramEnd, rtabi::NotifyDataType, 0, 2, 2000}) {
@@ -65,18 +73,20 @@ TEST_F(RuntimeNotify, OnlyTheHandOverIsAnsweredAndOtherCodesKeepTheCallback) {
     EXPECT_EQ(calls[0].p2, 59);
 }
 
-TEST_F(RuntimeNotify, ALaterHandOverReplacesTheCallbackAndNullEmptiesIt) {
+TEST_F(RuntimeNotify, ALaterHandOverReplacesTheCallbackAndNullEmptiesIt)
+{
     LunarLibraryNotify(rtabi::NotifyHandOverCallback, kRecorder, 123);
-    EXPECT_EQ(SetRuntimeNotifyCallback(rtabi::NotifyHandOverCallback,
-                                       reinterpret_cast<std::intptr_t>(&Other), 0),
-              0);
+    EXPECT_EQ(
+        SetRuntimeNotifyCallback(rtabi::NotifyHandOverCallback, reinterpret_cast<std::intptr_t>(&Other), 0),
+        0);
     EXPECT_EQ(CallRuntimeNotify(1, 0, 0), 77);
     EXPECT_EQ(SetRuntimeNotifyCallback(rtabi::NotifyHandOverCallback, 0, 0), 0);
     EXPECT_EQ(CallRuntimeNotify(1, 0, 0), 0);
     EXPECT_TRUE(calls.empty());
 }
 
-TEST_F(RuntimeNotify, AnEventGoesOutAsARecordWithItsArgumentsAndNoResult) {
+TEST_F(RuntimeNotify, AnEventGoesOutAsARecordWithItsArgumentsAndNoResult)
+{
     LunarLibraryNotify(rtabi::NotifyHandOverCallback, kRecorder, 0);
     callbackResult = 1;
     EXPECT_EQ(RaiseUnitEvent(0x52010001, 0x16010009, 3, {2024, 2, 10, -1}), 1);
@@ -103,10 +113,12 @@ TEST_F(RuntimeNotify, AnEventGoesOutAsARecordWithItsArgumentsAndNoResult) {
     EXPECT_EQ(none.record.unitId, 0x1601000au);
     EXPECT_EQ(none.record.eventIndex, 0);
     EXPECT_EQ(none.record.argumentCount, 0);
-    for (const std::int32_t slot : none.record.arguments) EXPECT_EQ(slot, 0);
+    for (const std::int32_t slot : none.record.arguments)
+        EXPECT_EQ(slot, 0);
 }
 
-TEST_F(RuntimeNotify, ADestroyedUnitWindowIsReportedByItsIds) {
+TEST_F(RuntimeNotify, ADestroyedUnitWindowIsReportedByItsIds)
+{
     LunarLibraryNotify(rtabi::NotifyHandOverCallback, kRecorder, 0);
     ReportUnitDestroyed(0x52010001, 0x16010009);
     ASSERT_EQ(calls.size(), 1u);

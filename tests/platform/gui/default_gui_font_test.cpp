@@ -21,20 +21,22 @@
 #include "lunar/ui/buffered_dc.h"
 #include "lunar/ui/calendar_host_dialog.h"
 #include "lunar/ui/dialog_templates.h"
-#include "runtime/x11/font_aliases.h"
 #include "runtime/units/label_unit.h"
+#include "runtime/x11/font_aliases.h"
 
 namespace {
 
 // As in the program, the face names find their installed fonts before the first font is made.
 const bool kAliasesRegistered = runtime::RegisterFontAliases();
 
-std::string ThemeFont() {
+std::string ThemeFont()
+{
     const char* name = std::getenv("DESKCLOCK_THEME_FONT");
     return name != nullptr ? name : "";
 }
 
-void PumpFor(int ms) {
+void PumpFor(int ms)
+{
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
     do {
         wxTheApp->Yield(true);
@@ -43,7 +45,8 @@ void PumpFor(int ms) {
 }
 
 // The family fontconfig settles on for a font, as the text renderer draws it.
-std::string DrawnFamily(const wxFont& font) {
+std::string DrawnFamily(const wxFont& font)
+{
     PangoFontMap* map = pango_cairo_font_map_get_default();
     PangoContext* context = pango_font_map_create_context(map);
     PangoFont* loaded = pango_font_map_load_font(map, context, font.GetNativeFontInfo()->description);
@@ -58,7 +61,8 @@ std::string DrawnFamily(const wxFont& font) {
     return family;
 }
 
-TEST(DefaultGuiFont, TheThemeFontOfThisRunIsInEffect) {
+TEST(DefaultGuiFont, TheThemeFontOfThisRunIsInEffect)
+{
     // Without this the other tests would prove nothing about theme fonts.
     ASSERT_FALSE(ThemeFont().empty()) << "run through ctest, which names the theme font";
     gchar* name = nullptr;
@@ -70,7 +74,8 @@ TEST(DefaultGuiFont, TheThemeFontOfThisRunIsInEffect) {
     EXPECT_EQ(theme.GetPointSize(), std::stoi(ThemeFont().substr(ThemeFont().rfind(' ') + 1)));
 }
 
-TEST(DefaultGuiFont, IsTheGridsTwelvePixelSongFace) {
+TEST(DefaultGuiFont, IsTheGridsTwelvePixelSongFace)
+{
     ASSERT_TRUE(kAliasesRegistered);
     const wxFont& font = platform::DefaultGuiFont();
     ASSERT_TRUE(font.IsOk());
@@ -84,12 +89,13 @@ TEST(DefaultGuiFont, IsTheGridsTwelvePixelSongFace) {
 
 class ThemeFontWindows : public ::testing::Test {
 protected:
-    void SetUp() override {
-        m_frame = new wxFrame(nullptr, wxID_ANY, "default GUI font", wxPoint(0, 0),
-                              wxSize(500, 400));
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "default GUI font", wxPoint(0, 0), wxSize(500, 400));
         m_frame->Show();
     }
-    void TearDown() override {
+    void TearDown() override
+    {
         m_frame->Destroy();
         wxTheApp->ProcessPendingEvents();
         wxTheApp->ProcessIdle();
@@ -99,7 +105,8 @@ protected:
 
 // A label of the date block's size (72 x 48) with no font of its own: its three lines, the
 // widest of them as wide as the block allows, fit in its height and width.
-TEST_F(ThemeFontWindows, LabelWithoutAFontShowsTheDateBlockWhole) {
+TEST_F(ThemeFontWindows, LabelWithoutAFontShowsTheDateBlockWhole)
+{
     auto* label = new runtime::LabelWindow(m_frame, {10, 10}, {72, 48});
     const wxFont& font = label->Look().font;
     EXPECT_EQ(font.GetNativeFontInfoDesc(), platform::DefaultGuiFont().GetNativeFontInfoDesc());
@@ -114,7 +121,8 @@ TEST_F(ThemeFontWindows, LabelWithoutAFontShowsTheDateBlockWhole) {
 }
 
 // The width the closed list has for its item text: its cell view less the text cell's padding.
-int TextRoomOf(wxChoice& list) {
+int TextRoomOf(wxChoice& list)
+{
     GtkWidget* combo = list.GetHandle();
     GtkWidget* cellView = gtk_bin_get_child(GTK_BIN(combo));
     if (cellView == nullptr) {
@@ -132,7 +140,8 @@ int TextRoomOf(wxChoice& list) {
 }
 
 // Every year item, the longest of each mode among them, shows whole in the closed 102-pixel year list.
-TEST_F(ThemeFontWindows, YearListShowsItsLongestItemWhole) {
+TEST_F(ThemeFontWindows, YearListShowsItsLongestItemWhole)
+{
     struct Row {
         bool gregorian;
         const char* longestItem;

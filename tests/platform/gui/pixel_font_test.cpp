@@ -14,7 +14,8 @@ namespace {
 
 const bool kAliasesRegistered = runtime::RegisterFontAliases();
 
-TEST(FontOfPixelHeight, FindsTheSizeOfTheToolkitsSearch) {
+TEST(FontOfPixelHeight, FindsTheSizeOfTheToolkitsSearch)
+{
     ASSERT_TRUE(kAliasesRegistered);
     const char* const faces[] = {"宋体", "微软雅黑", "LcdD", "DejaVu Sans", "DejaVu Serif"};
     const int heights[] = {1, 3, 7, 12, 13, 20, 21, 33, 48, 97};
@@ -23,8 +24,10 @@ TEST(FontOfPixelHeight, FindsTheSizeOfTheToolkitsSearch) {
         for (const bool italic : {false, true}) {
             const wxFontInfo base = wxFontInfo().FaceName(wxString::FromUTF8(face)).Italic(italic);
             for (const int pixels : heights) {
-                SCOPED_TRACE(std::string(face) + (italic ? " italic, " : ", ") + std::to_string(pixels) + " px");
-                const wxFont expected(wxFontInfo(wxSize(0, pixels)).FaceName(wxString::FromUTF8(face)).Italic(italic));
+                SCOPED_TRACE(std::string(face) + (italic ? " italic, " : ", ") + std::to_string(pixels) +
+                             " px");
+                const wxFont expected(
+                    wxFontInfo(wxSize(0, pixels)).FaceName(wxString::FromUTF8(face)).Italic(italic));
                 const wxFont found = platform::FontOfPixelHeight(wxFont(base), pixels);
                 ASSERT_TRUE(found.IsOk());
                 EXPECT_EQ(found.GetFractionalPointSize(), expected.GetFractionalPointSize());

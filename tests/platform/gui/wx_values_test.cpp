@@ -11,7 +11,8 @@
 
 namespace {
 
-TEST(WxValues, ColourValuesBecomeTheirColoursAndTheDefaultIsTheButtonFace) {
+TEST(WxValues, ColourValuesBecomeTheirColoursAndTheDefaultIsTheButtonFace)
+{
     EXPECT_EQ(platform::ToWxColour(platform::kDefaultColour),
               wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE));
     EXPECT_EQ(platform::ToWxColour(0x00000000), wxColour(0, 0, 0));
@@ -22,12 +23,14 @@ TEST(WxValues, ColourValuesBecomeTheirColoursAndTheDefaultIsTheButtonFace) {
     EXPECT_EQ(platform::FromWxColour(wxNullColour), 0u);
 }
 
-TEST(WxValues, GbkTextsAreShownAsTheirCharacters) {
+TEST(WxValues, GbkTextsAreShownAsTheirCharacters)
+{
     EXPECT_EQ(platform::ToWxString("\xcb\xce\xcc\xe5").utf8_string(), "宋体");
     EXPECT_EQ(platform::ToWxString("").utf8_string(), "");
 }
 
-TEST(WxValues, FontRecordsMakeTheFontsTheyDescribe) {
+TEST(WxValues, FontRecordsMakeTheFontsTheyDescribe)
+{
     struct Row {
         const char* what;
         platform::FontRecord record;
@@ -37,14 +40,20 @@ TEST(WxValues, FontRecordsMakeTheFontsTheyDescribe) {
         bool struckThrough;
     };
     const Row rows[] = {
-        {"character height, weight 0 is normal", {.height = -20, .weight = 0}, 400,
-         wxFONTSTYLE_NORMAL, false, false},
-                {"a negative weight is normal", {.height = -12, .weight = -5}, 400,
-         wxFONTSTYLE_NORMAL, false, false},
-        {"bold italic", {.height = -30, .weight = 700, .italic = 1}, 700, wxFONTSTYLE_ITALIC,
-         false, false},
-        {"underline and strike-out", {.height = -16, .underline = 1, .strikeOut = 1}, 400,
-         wxFONTSTYLE_NORMAL, true, true},
+        {"character height, weight 0 is normal",
+         {.height = -20, .weight = 0},
+         400,
+         wxFONTSTYLE_NORMAL,
+         false,
+         false},
+        {"a negative weight is normal", {.height = -12, .weight = -5}, 400, wxFONTSTYLE_NORMAL, false, false},
+        {"bold italic", {.height = -30, .weight = 700, .italic = 1}, 700, wxFONTSTYLE_ITALIC, false, false},
+        {"underline and strike-out",
+         {.height = -16, .underline = 1, .strikeOut = 1},
+         400,
+         wxFONTSTYLE_NORMAL,
+         true,
+         true},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.what);
@@ -59,14 +68,16 @@ TEST(WxValues, FontRecordsMakeTheFontsTheyDescribe) {
 
 // The size the toolkit gives depends on the face it finds; a cell height and the same character
 // height ask for the same size.
-TEST(WxValues, ACellHeightIsTakenAsTheCharacterHeight) {
+TEST(WxValues, ACellHeightIsTakenAsTheCharacterHeight)
+{
     const wxFont character = platform::FontFromRecord({.height = -20});
     const wxFont cell = platform::FontFromRecord({.height = 20});
     EXPECT_EQ(cell.GetPixelSize(), character.GetPixelSize());
     EXPECT_NE(platform::FontFromRecord({.height = -40}).GetPixelSize(), character.GetPixelSize());
 }
 
-TEST(WxValues, AFontRecordsFaceIsConvertedFromGbkAndCutToWhatTheRecordHolds) {
+TEST(WxValues, AFontRecordsFaceIsConvertedFromGbkAndCutToWhatTheRecordHolds)
+{
     platform::FontRecord record{.height = -12};
     record.Face(platform::Utf8ToGbk("宋体"));
     EXPECT_EQ(platform::FontFromRecord(record).GetFaceName().utf8_string(), "宋体");
