@@ -1,11 +1,13 @@
 #!/usr/bin/env bash
-# Set-up, debug build and every test; then the whole suite again under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of every fuzz harness. Exits non-zero when anything
-# fails.
+# Set-up, the format check, debug build and every test; then the whole suite again under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of every fuzz harness. Exits
+# non-zero when anything fails.
 set -euo pipefail
 cd "$(dirname "${BASH_SOURCE[0]}")/.."
 
 bash scripts/setup.sh
+# The tree is formatted as .clang-format says.
+bash scripts/check-format.sh
 cmake --preset debug
 cmake --build --preset debug
 # GUI tests need a display: they get a private 800 x 600 Xvfb screen, never the user's desktop.
