@@ -8,17 +8,11 @@
 #include <functional>
 #include <thread>
 
+#include "tests/support/event_pump.h"
+
 namespace runtime::testing {
 
-// Processes pending events for about `ms` milliseconds.
-inline void PumpFor(int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < end);
-}
+using testsupport::PumpFor;
 
 // Processes events until `done` holds or `timeoutMs` passes; returns whether it held.
 inline bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)

@@ -24,20 +24,14 @@
 #include "platform/gbk_text.h"
 #include "platform/local_clock.h"
 #include "tests/lunar/unit/grid_cells.h"
+#include "tests/support/event_pump.h"
 
 namespace {
 
 using lunar::DropDownDateBox;
 
-void PumpFor(int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < end);
-}
 using lunar::LunarDate;
+using testsupport::PumpFor;
 
 constexpr rtabi::WindowId kWindowId = 0x52010001;
 constexpr rtabi::UnitId kUnitId = 0x16010004;

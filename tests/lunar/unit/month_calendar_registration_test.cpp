@@ -29,6 +29,7 @@
 #include "runtime/core/unit_properties.h"
 #include "runtime/core/window_template.h"
 #include "runtime/units/window_unit.h"
+#include "tests/support/event_pump.h"
 
 namespace {
 
@@ -101,14 +102,7 @@ bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 3000)
     return true;
 }
 
-void PumpFor(int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < end);
-}
+using testsupport::PumpFor;
 
 std::string ReadText(std::int32_t index)
 {

@@ -16,6 +16,7 @@
 #include "platform/gbk_text.h"
 #include "platform/local_clock.h"
 #include "tests/lunar/unit/grid_cells.h"
+#include "tests/support/event_pump.h"
 
 namespace {
 
@@ -31,14 +32,7 @@ std::string Utf8(std::string_view gbk)
 }
 
 // Lets the toolkit lay out and draw for about `ms` milliseconds.
-void PumpFor(int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < end);
-}
+using testsupport::PumpFor;
 
 platform::DATE Date(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)
 {

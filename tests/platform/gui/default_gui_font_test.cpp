@@ -23,6 +23,7 @@
 #include "lunar/ui/dialog_templates.h"
 #include "runtime/units/label_unit.h"
 #include "runtime/x11/font_aliases.h"
+#include "tests/support/event_pump.h"
 
 namespace {
 
@@ -35,14 +36,7 @@ std::string ThemeFont()
     return name != nullptr ? name : "";
 }
 
-void PumpFor(int ms)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
-    do {
-        wxTheApp->Yield(true);
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    } while (std::chrono::steady_clock::now() < end);
-}
+using testsupport::PumpFor;
 
 // The family fontconfig settles on for a font, as the text renderer draws it.
 std::string DrawnFamily(const wxFont& font)
