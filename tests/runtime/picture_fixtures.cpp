@@ -213,4 +213,24 @@ std::vector<std::uint8_t> MakeGif(const GifAnimation& animation)
     return bytes;
 }
 
+GifAnimation ThreeColourAnimation(int width, int height, int disposal)
+{
+    GifAnimation animation{.width = width,
+                           .height = height,
+                           .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
+                           .looping = true,
+                           .loopCount = 0,
+                           .frames = {}};
+    for (std::uint8_t colour = 1; colour <= 3; ++colour) {
+        GifFrame frame;
+        frame.width = width;
+        frame.height = height;
+        frame.indices.assign(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), colour);
+        frame.delayHundredths = 2;
+        frame.disposal = disposal;
+        animation.frames.push_back(frame);
+    }
+    return animation;
+}
+
 }  // namespace runtime::testing

@@ -51,4 +51,8 @@ struct GifAnimation {
 
 std::vector<std::uint8_t> MakeGif(const GifAnimation& animation);
 
+// A looping GIF of three whole-canvas frames in red, green and blue (in that order), 2 hundredths
+// of a second each, with the frames' disposal `disposal`.
+GifAnimation ThreeColourAnimation(int width, int height, int disposal = 0);
+
 }  // namespace runtime::testing

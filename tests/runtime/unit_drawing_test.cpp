@@ -221,23 +221,7 @@ TEST(WrapCaption, BreaksAtLineEndsSpacesCjkAndInsideTooLongWords)
 // A GIF of three whole-canvas frames in red, green and blue, 2 hundredths each.
 std::vector<std::uint8_t> ThreeColourGif()
 {
-    testing::GifAnimation animation{
-        .width = 20,
-        .height = 10,
-        .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
-        .looping = true,
-        .loopCount = 0,
-        .frames = {}};
-    for (std::uint8_t colour = 1; colour <= 3; ++colour) {
-        testing::GifFrame frame;
-        frame.width = 20;
-        frame.height = 10;
-        frame.indices.assign(200, colour);
-        frame.delayHundredths = 2;
-        frame.disposal = 1;
-        animation.frames.push_back(frame);
-    }
-    return testing::MakeGif(animation);
+    return testing::MakeGif(testing::ThreeColourAnimation(20, 10, 1));
 }
 
 wxColour CentreOf(const wxImage& image)

@@ -557,21 +557,7 @@ TEST_F(LoadedTemplate, PictureBoxFramesReachTheScreenAndPressesOnItStillMoveTheW
     auto* box = dynamic_cast<PictureBoxWindow*>(UnitWindow(kPictureBox));
     ASSERT_NE(box, nullptr);
     // Three frames in red, green and blue, stretched to the whole box; the test steps them.
-    testing::GifAnimation animation{
-        .width = 6,
-        .height = 6,
-        .palette = {{0, 0, 0, 255}, {255, 0, 0, 255}, {0, 255, 0, 255}, {0, 0, 255, 255}},
-        .looping = true,
-        .loopCount = 0,
-        .frames = {}};
-    for (std::uint8_t colour = 1; colour <= 3; ++colour) {
-        testing::GifFrame frame;
-        frame.width = 6;
-        frame.height = 6;
-        frame.indices.assign(36, colour);
-        frame.delayHundredths = 2;
-        animation.frames.push_back(frame);
-    }
+    const testing::GifAnimation animation = testing::ThreeColourAnimation(6, 6);
     WriteUnitProperty(kWindow, kPictureBox, PropertyIndex{11}, -1, IntValue(1));
     void* picture = NewByteData(testing::MakeGif(animation));
     WriteUnitProperty(kWindow, kPictureBox, PropertyIndex{10}, -1, ByteDataValue(picture));
