@@ -36,4 +36,8 @@ if [[ -z $server ]]; then
 fi
 
 export DISPLAY=":$display"
+# A private screen has no session bus and no accessibility bus. GTK's accessibility bridge would
+# have libdbus start a session bus for the display and the bus launcher start daemons of its own,
+# which outlive the command and keep its output open after it has ended.
+export NO_AT_BRIDGE=1
 "$@"

@@ -71,8 +71,14 @@ start_desktop() {
     desktop_pids+=($!)
     ;;
   xfwm4)
-    # xfwm4 reads its settings over D-Bus: a session bus of its own, ended with it.
-    dbus-run-session -- xfwm4 --compositor=on --sm-client-disable >"$work_dir/wm.log" 2>&1 &
+    # xfwm4 reads its settings over D-Bus: a session bus of its own, ended with the desktop. The
+    # bus runs as its own process rather than under dbus-run-session, which leaves its bus behind
+    # when it is stopped by a signal.
+    dbus-daemon --session --fork --print-address=3 --print-pid=4 \
+      3>"$work_dir/bus.address" 4>"$work_dir/bus.pid" || fail "no session bus for xfwm4"
+    desktop_pids+=("$(<"$work_dir/bus.pid")")
+    DBUS_SESSION_BUS_ADDRESS=$(<"$work_dir/bus.address") \
+      xfwm4 --compositor=on --sm-client-disable >"$work_dir/wm.log" 2>&1 &
     desktop_pids+=($!)
     ;;
   *) fail "no such desktop: $desktop" ;;
