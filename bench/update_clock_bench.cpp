@@ -4,15 +4,17 @@
 // BM_ClockTickWithRepaint is the tick as the user pays for it: the timer's event raised as the
 // timer raises it, then the event loop, waiting as the widget's loop waits, until the repaint it
 // causes has drawn the labels' pixels (the animation and the clock's own timer stand still); the
-// CPU column
-// is what the widget's process spends. Its label_paints counter says how many labels were painted
-// a tick.
+// CPU column is what the widget's process spends. Its label_paints counter says how many labels
+// were painted a tick, own_surfaces how many of the three labels draw on a surface of their own.
 
 #include <benchmark/benchmark.h>
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
 #include <wx/window.h>
+
+#include <algorithm>
+#include <vector>
 
 #include "lunar/unit/calendar_unit_data.h"
 #include "platform/local_clock.h"
@@ -25,6 +27,7 @@
 #include "runtime/core/loaded_windows.h"
 #include "runtime/core/typed_value.h"
 #include "runtime/core/unit_properties.h"
+#include "runtime/units/label_unit.h"
 #include "widget/clock_update.h"
 #include "widget/program.h"
 #include "widget/start_window.h"
@@ -92,43 +95,43 @@ void BM_ClockTickWithRepaint(benchmark::State& state)
                                runtime::IntValue(0));
     wxEventLoop loop;
     wxEventLoopActivator active(&loop);
-    std::int64_t paints = 0;
-    std::int64_t secondsPaints = 0;
-    const auto count = [&paints](wxPaintEvent& event) {
-        ++paints;
-        event.Skip();
-    };
-    const auto countSeconds = [&secondsPaints](wxPaintEvent& event) {
-        ++secondsPaints;
-        event.Skip();
-    };
-    UnitWindow(widget::kSecondsLabel)->Bind(wxEVT_PAINT, countSeconds);
-    const rtabi::UnitId labels[] = {widget::kTimeLabel, widget::kSecondsLabel, widget::kDateLabel};
-    for (const rtabi::UnitId label : labels) {
-        UnitWindow(label)->Bind(wxEVT_PAINT, count);
+    const rtabi::UnitId labelIds[] = {widget::kTimeLabel, widget::kSecondsLabel, widget::kDateLabel};
+    std::vector<const runtime::LabelWindow*> labels;
+    for (const rtabi::UnitId id : labelIds)
+        labels.push_back(dynamic_cast<const runtime::LabelWindow*>(UnitWindow(id)));
+    if (std::find(labels.begin(), labels.end(), nullptr) != labels.end()) {
+        state.SkipWithError("the start window lacks a label");
+        return;
     }
+    const auto paintsOfAll = [&labels] {
+        std::uint64_t paints = 0;
+        for (const runtime::LabelWindow* label : labels)
+            paints += label->PaintCount();
+        return paints;
+    };
+    const runtime::LabelWindow& seconds = *labels[1];
+    const std::uint64_t paintsBefore = paintsOfAll();
     for (auto _ : state) {
         g_now += kOneSecond;
         runtime::RaiseEvent(widget::kStartWindow, widget::kClockTimer, 0);
-        // The event loop as it runs after a tick: the calls the tick queued, then the toolkit's
-        // next frame, which repaints what changed; the seconds change with every tick.
-        // Dispatch waits for the next event without spinning, as the widget's own loop does.
-        const std::int64_t before = secondsPaints;
+        // The event loop as it runs after a tick: the calls the tick queued, which repaint what
+        // changed, then the toolkit's next frame where a label paints through it; the seconds
+        // change with every tick. Dispatch waits for the next event without spinning, as the
+        // widget's own loop does.
+        const std::uint64_t before = seconds.PaintCount();
         wxTheApp->ProcessPendingEvents();
-        for (int i = 0; i < 100 && secondsPaints == before; ++i) {
+        for (int i = 0; i < 100 && seconds.PaintCount() == before; ++i) {
             loop.Dispatch();
         }
-        if (secondsPaints == before) {
+        if (seconds.PaintCount() == before) {
             state.SkipWithError("the seconds label was not repainted");
             break;
         }
     }
-    UnitWindow(widget::kSecondsLabel)->Unbind(wxEVT_PAINT, countSeconds);
-    for (const rtabi::UnitId label : labels) {
-        UnitWindow(label)->Unbind(wxEVT_PAINT, count);
-    }
-    state.counters["label_paints"] =
-        benchmark::Counter(static_cast<double>(paints), benchmark::Counter::kAvgIterations);
+    state.counters["label_paints"] = benchmark::Counter(static_cast<double>(paintsOfAll() - paintsBefore),
+                                                        benchmark::Counter::kAvgIterations);
+    state.counters["own_surfaces"] = static_cast<double>(std::count_if(
+        labels.begin(), labels.end(), [](const auto* label) { return label->DrawsOnItsOwnSurface(); }));
 }
 BENCHMARK(BM_ClockTickWithRepaint)->Unit(benchmark::kMicrosecond);
 

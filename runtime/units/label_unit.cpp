@@ -188,6 +188,9 @@ LabelWindow::LabelWindow(wxWindow* parent, wxPoint position, wxSize size)
     m_look.textColour = *wxBLACK;
     m_look.backColour = wxSystemSettings::GetColour(wxSYS_COLOUR_BTNFACE);
     Bind(wxEVT_PAINT, &LabelWindow::OnPaint, this);
+    Bind(wxEVT_SIZE, &LabelWindow::OnPlaceChanged, this);
+    Bind(wxEVT_MOVE, &LabelWindow::OnPlaceChanged, this);
+    Bind(wxEVT_SHOW, &LabelWindow::OnPlaceChanged, this);
     Bind(wxEVT_LEFT_DOWN, &LabelWindow::OnLeftDown, this);
     Bind(wxEVT_LEFT_DCLICK, &LabelWindow::OnLeftDown, this);
 }
@@ -205,11 +208,11 @@ void LabelWindow::SetLook(const LabelLook& look)
     CallAfter([this] {
         m_refreshPending = false;
         if (!m_paintedLook || *m_paintedLook != m_look)
-            RefreshUncovered();
+            Repaint();
     });
 }
 
-void LabelWindow::RefreshUncovered()
+wxRegion LabelWindow::UncoveredPart() const
 {
     // Siblings that joined the parent after this label lie on top of it; what they cover is not
     // seen, and repainting it would repaint them too.
@@ -224,8 +227,26 @@ void LabelWindow::RefreshUncovered()
                     uncovered.Subtract(wxRect(sibling->GetPosition() - GetPosition(), sibling->GetSize()));
             }
     }
-    for (wxRegionIterator rect(uncovered); rect; ++rect)
+    return uncovered;
+}
+
+void LabelWindow::Repaint()
+{
+    if (m_native && PaintOwnSurface())
+        return;
+    for (wxRegionIterator rect(UncoveredPart()); rect; ++rect)
         RefreshRect(rect.GetRect(), false);
+}
+
+bool LabelWindow::PaintOwnSurface()
+{
+    if (!m_native->Paint([this](wxDC& dc) { Draw(dc); }, UncoveredPart())) {
+        m_native.reset();  // from now on through wx
+        return false;
+    }
+    m_paintedLook = m_look;
+    ++m_paintCount;
+    return true;
 }
 
 const LabelWindow::Layout& LabelWindow::LaidOut(wxDC& dc, wxSize size) const
@@ -293,9 +314,33 @@ void LabelWindow::Draw(wxDC& dc) const
 
 void LabelWindow::OnPaint(wxPaintEvent&)
 {
+    // The first paint on screen makes the label's own surface; later paints of the window (an
+    // exposure, a sibling shown over it) only bring the surface in line with the window.
+    if (!m_native && IsShownOnScreen())
+        m_native = NativeSurface::Create(*this);
+    if (m_native) {
+        if (m_paintedLook == m_look && m_native->FitsWindow()) {
+            m_native->Follow(UncoveredPart());
+            return;
+        }
+        if (PaintOwnSurface())
+            return;
+    }
     wxAutoBufferedPaintDC dc(this);
     Draw(dc);
     m_paintedLook = m_look;
+    ++m_paintCount;
+}
+
+void LabelWindow::OnPlaceChanged(wxEvent& event)
+{
+    event.Skip();
+    if (!m_native)
+        return;
+    if (m_native->FitsWindow() || !IsShownOnScreen())
+        m_native->Follow(UncoveredPart());
+    else
+        PaintOwnSurface();
 }
 
 void LabelWindow::OnLeftDown(wxMouseEvent& event)

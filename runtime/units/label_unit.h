@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <unordered_map>
 #include <vector>
@@ -13,6 +14,7 @@
 #include "abi/values.h"
 #include "runtime/core/property_index.h"
 #include "runtime/core/unit_type.h"
+#include "runtime/x11/native_surface.h"
 
 namespace runtime {
 
@@ -68,6 +70,9 @@ struct LabelLook {
 // on screen), and it lays its caption out once per look and size: a repaint draws the lines it
 // kept without measuring text again. The layouts of the last few captions are kept too, so that
 // a label that cycles through a few texts (the seconds of a clock) measures each only once.
+// Once it is on screen, a label draws into a native surface of its own where the platform has
+// one, so that a new caption (a clock's tick) reaches the screen without the toolkit's draw cycle
+// of the whole window; the parts of it that later siblings cover stay theirs.
 class LabelWindow final : public wxWindow {
 public:
     LabelWindow(wxWindow* parent, wxPoint position, wxSize size);
@@ -77,11 +82,18 @@ public:
 
     // Paints the whole label into `dc` at (0, 0), at the window's size.
     void Draw(wxDC& dc) const;
+    // How many times the label's pixels have been put on screen, through wx or its own surface.
+    std::uint64_t PaintCount() const { return m_paintCount; }
+    bool DrawsOnItsOwnSurface() const { return m_native != nullptr; }
 
 private:
     void OnPaint(wxPaintEvent& event);
+    void OnPlaceChanged(wxEvent& event);
     void OnLeftDown(wxMouseEvent& event);
-    void RefreshUncovered();  // the part of the label no sibling on top of it covers
+    // The part of the label that no sibling on top of it covers, in the label's coordinates.
+    wxRegion UncoveredPart() const;
+    void Repaint();
+    bool PaintOwnSurface();
     struct Line {
         wxString text;
         wxPoint at;
@@ -92,6 +104,8 @@ private:
 
     LabelLook m_look;
     std::optional<LabelLook> m_paintedLook;  // the look last painted on screen
+    std::unique_ptr<NativeSurface> m_native;
+    std::uint64_t m_paintCount = 0;
     bool m_refreshPending = false;
     // Layouts by caption, all for m_layoutLook's font and alignments at m_layoutSize; cleared
     // when any of those changes, and when it holds kCachedLayouts captions.

@@ -1,6 +1,7 @@
 // A window loaded from a small template on the test display: its place and frame, the timer,
 // dragging, the image button, Esc, the window commands and a hosted unit type.
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
 #include <wx/settings.h>
@@ -512,12 +513,10 @@ TEST_F(LoadedTemplate, PressesMoveTheWindowExceptOnTheImageButtonWhichClicks)
 
 TEST_F(LoadedTemplate, LabelRepaintsOnlyWhenItsLookOnScreenChanges)
 {
-    wxWindow* label = UnitWindow(kLabel);
-    int paints = 0;
-    label->Bind(wxEVT_PAINT, [&paints](wxPaintEvent& event) {
-        ++paints;
-        event.Skip();
-    });
+    auto* label = dynamic_cast<LabelWindow*>(UnitWindow(kLabel));
+    auto* lower = dynamic_cast<LabelWindow*>(UnitWindow(kLowerLabel));
+    ASSERT_TRUE(label != nullptr && lower != nullptr);
+    EXPECT_TRUE(label->DrawsOnItsOwnSurface());
     const std::string other = platform::Utf8ToGbk("23:59");
     const struct {
         const char* what;
@@ -531,25 +530,92 @@ TEST_F(LoadedTemplate, LabelRepaintsOnlyWhenItsLookOnScreenChanges)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        paints = 0;
+        const std::uint64_t before = label->PaintCount();
         for (const char* caption : c.captions)
             WriteUnitProperty(kWindow, kLabel, PropertyIndex{8}, -1, TextValue(caption));
         testing::PumpFor(100);
-        EXPECT_EQ(paints > 0, c.repainted);
+        EXPECT_EQ(label->PaintCount() > before, c.repainted);
     }
 
-    // A new caption of the label below it repaints that label, but not the part the label on
-    // top covers, so the one on top is not repainted with it.
-    int lowerPaints = 0;
-    UnitWindow(kLowerLabel)->Bind(wxEVT_PAINT, [&lowerPaints](wxPaintEvent& event) {
-        ++lowerPaints;
-        event.Skip();
-    });
-    paints = 0;
+    // A new caption of the label below it repaints that label and leaves the one on top as it
+    // was, over the part they share.
+    const std::uint64_t before = label->PaintCount(), lowerBefore = lower->PaintCount();
+    const wxPoint client = m_frame->Client().GetScreenPosition();
+    const wxColour overlap = ScreenColourAt(client + wxPoint(226, 140));
     WriteUnitProperty(kWindow, kLowerLabel, PropertyIndex{8}, -1, TextValue("59"));
     testing::PumpFor(100);
-    EXPECT_GT(lowerPaints, 0);
-    EXPECT_EQ(paints, 0);
+    EXPECT_GT(lower->PaintCount(), lowerBefore);
+    EXPECT_EQ(label->PaintCount(), before);
+    EXPECT_EQ(ScreenColourAt(client + wxPoint(226, 140)), overlap);
+}
+
+// The pixels of a screen rectangle as the X server has them now.
+wxImage ScreenImage(const wxRect& rect)
+{
+    Display* display = gdk_x11_get_default_xdisplay();
+    XSync(display, False);
+    XImage* image =
+        XGetImage(display, DefaultRootWindow(display), rect.x, rect.y, static_cast<unsigned>(rect.width),
+                  static_cast<unsigned>(rect.height), AllPlanes, ZPixmap);
+    wxImage pixels(rect.width, rect.height);
+    if (image == nullptr)
+        return pixels;
+    const Visual* visual = DefaultVisual(display, DefaultScreen(display));
+    for (int y = 0; y < rect.height; ++y)
+        for (int x = 0; x < rect.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            const auto channel = [pixel](unsigned long mask) {
+                return static_cast<unsigned char>((pixel & mask) >> std::countr_zero(mask));
+            };
+            pixels.SetRGB(x, y, channel(visual->red_mask), channel(visual->green_mask),
+                          channel(visual->blue_mask));
+        }
+    XDestroyImage(image);
+    return pixels;
+}
+
+TEST_F(LoadedTemplate, LabelOnItsOwnSurfaceShowsWhatTheToolkitWouldPaint)
+{
+    auto* label = dynamic_cast<LabelWindow*>(UnitWindow(kLabel));
+    ASSERT_NE(label, nullptr);
+    ASSERT_TRUE(label->DrawsOnItsOwnSurface());
+    WriteUnitProperty(kWindow, kLabel, PropertyIndex{17}, -1, IntValue(kFaceColour));
+    const std::string day = platform::Utf8ToGbk("周五 02-10");
+    WriteUnitProperty(kWindow, kLabel, PropertyIndex{8}, -1, TextValue(day.c_str()));
+    testing::PumpFor(100);
+    const wxRect rect(label->GetScreenPosition(), label->GetSize());
+    const wxImage own = ScreenImage(rect);
+
+    // The same look painted by the toolkit onto the window, with the label's own surface out of
+    // the way: the label's window hidden, its drawing put where it stood.
+    label->Hide();
+    testing::PumpFor(50);
+    {
+        wxClientDC dc(&m_frame->Client());
+        dc.SetDeviceOrigin(label->GetPosition().x, label->GetPosition().y);
+        label->Draw(dc);
+    }
+    testing::PumpFor(20);
+    const wxImage painted = ScreenImage(rect);
+    label->Show();
+    ASSERT_EQ(own.GetSize(), painted.GetSize());
+    // The lower label's own window lies over the window's surface where the two labels overlap.
+    const wxRect lower(UnitWindow(kLowerLabel)->GetScreenPosition() - rect.GetPosition(),
+                       UnitWindow(kLowerLabel)->GetSize());
+    int differing = 0;
+    for (int y = 0; y < own.GetHeight(); ++y)
+        for (int x = 0; x < own.GetWidth(); ++x)
+            if (!lower.Contains(x, y) &&
+                (own.GetRed(x, y) != painted.GetRed(x, y) || own.GetGreen(x, y) != painted.GetGreen(x, y) ||
+                 own.GetBlue(x, y) != painted.GetBlue(x, y)))
+                ++differing;
+    EXPECT_EQ(differing, 0);
+    // And the caption is there at all: dark pixels on the face colour.
+    int dark = 0;
+    for (int y = 0; y < own.GetHeight(); ++y)
+        for (int x = 0; x < own.GetWidth(); ++x)
+            dark += own.GetRed(x, y) + own.GetGreen(x, y) + own.GetBlue(x, y) < 3 * 128 ? 1 : 0;
+    EXPECT_GT(dark, 20);
 }
 
 TEST_F(LoadedTemplate, PictureBoxFramesReachTheScreenAndPressesOnItStillMoveTheWindow)
