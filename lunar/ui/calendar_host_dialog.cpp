@@ -322,30 +322,10 @@ int CalendarHostDialog::ListHeightFor(wxChoice& probe, std::string_view sample)
 
 void CalendarHostDialog::FillSelectors()
 {
-    const wxFont& listFont = platform::DefaultGuiFont();
-    auto create = [&](SelectorList*& list, const Rect& rect, int id, std::string_view sample) {
-        if (list != nullptr || !HasWindow(*this)) {
-            return;  // a list that exists is not touched, its visibility included
-        }
-        auto* made = new SelectorList();
-        if (!m_showSelectorBar) {
-            made->Hide();  // created hidden
-        }
-        if (!made->Create(this, id, wxPoint(rect.left, rect.top), wxSize(rect.Width(), -1))) {
-            delete made;
-            return;
-        }
-        made->SetFont(listFont);
-        // Empty or not, a list has the height of its font's items.
-        made->SetSize(rect.Width(), ListHeightFor(*made, sample));
-        list = made;
-    };
-    create(m_yearCombo, kYearListRect, kYearListId, kYearListSample);
-    create(m_monthCombo, kMonthListRect, kMonthListId, kMonthListSample);
-    if (m_yearCombo == nullptr) {
+    if (!HasWindow(*this)) {
         return;
     }
-
+    m_hasLists = true;
     m_yearState.items.kind = m_gregorianSelector ? ItemSet::kGregorianYears : ItemSet::kLunarYears;
     m_yearState.selection = wxNOT_FOUND;  // emptied and refilled
     const int year = ListedYear();
@@ -356,7 +336,7 @@ void CalendarHostDialog::FillSelectors()
 
 void CalendarHostDialog::FillMonthList(int year, MonthListFill fill)
 {
-    if (year < kFirstListedYear || year > kLastListedYear || m_monthCombo == nullptr) {
+    if (year < kFirstListedYear || year > kLastListedYear || !m_hasLists) {
         return;
     }
     if (m_gregorianSelector) {
@@ -395,18 +375,45 @@ void CalendarHostDialog::FillMonthList(int year, MonthListFill fill)
 void CalendarHostDialog::SyncSelectors()
 {
     const int year = ListedYear();
-    if (m_yearCombo != nullptr && year != m_yearState.selection + kFirstListedYear) {
+    if (m_hasLists && year != m_yearState.selection + kFirstListedYear) {
         m_yearState.Select(year - kFirstListedYear);
     }
-    if (m_monthCombo != nullptr) {
+    if (m_hasLists) {
         m_monthState.selection = wxNOT_FOUND;
     }
     FillMonthList(year, MonthListFill::Refill);
     ListsChanged();
 }
 
+void CalendarHostDialog::MakeListWindows()
+{
+    const auto make = [&](SelectorList*& list, const Rect& rect, int id, std::string_view sample) {
+        if (list != nullptr) {
+            return;  // a list that exists is not touched, its visibility included
+        }
+        auto* made = new SelectorList();
+        if (!m_showSelectorBar) {
+            made->Hide();  // created hidden
+        }
+        if (!made->Create(this, id, wxPoint(rect.left, rect.top), wxSize(rect.Width(), -1))) {
+            delete made;
+            return;
+        }
+        made->SetFont(platform::DefaultGuiFont());
+        // Empty or not, a list has the height of its font's items.
+        made->SetSize(rect.Width(), ListHeightFor(*made, sample));
+        list = made;
+    };
+    make(m_yearCombo, kYearListRect, kYearListId, kYearListSample);
+    make(m_monthCombo, kMonthListRect, kMonthListId, kMonthListSample);
+}
+
 void CalendarHostDialog::UpdateLists()
 {
+    if (!m_hasLists) {
+        return;
+    }
+    MakeListWindows();
     const auto update = [](SelectorList* list, const ListState& state, ItemSet& held) {
         if (list == nullptr) {
             return;
@@ -445,8 +452,8 @@ wxChoice* CalendarHostDialog::MonthList()
 
 void CalendarHostDialog::ApplySelection()
 {
-    const int yearIndex = m_yearCombo != nullptr ? m_yearState.selection : wxNOT_FOUND;
-    const int monthIndex = m_monthCombo != nullptr ? m_monthState.selection : wxNOT_FOUND;
+    const int yearIndex = m_hasLists ? m_yearState.selection : wxNOT_FOUND;
+    const int monthIndex = m_hasLists ? m_monthState.selection : wxNOT_FOUND;
     if (yearIndex == wxNOT_FOUND || monthIndex == wxNOT_FOUND) {
         return;
     }
