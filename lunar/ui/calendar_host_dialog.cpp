@@ -102,18 +102,6 @@ const std::vector<wxString>& LunarMonthItems(int leapMonth)
 constexpr std::string_view kYearListSample = "\xbc\xd7\xb3\xbd(\xc1\xfa)-2024";  // 甲辰(龙)-2024
 constexpr std::string_view kMonthListSample = "\xd5\xfd\xd4\xc2";                // 正月
 
-// The pixel size of a template's dialog units, measured from its own font.
-wxSize TemplatePixelSize(const DialogTemplate& entry, wxWindow& window)
-{
-    const wxFont font(wxFontInfo(entry.pointSize).FaceName(platform::ToWxString(entry.faceName)));
-    wxClientDC dc(&window);
-    dc.SetFont(font);
-    // The average width of the 52 Latin letters, as dialog base units are defined.
-    const wxSize letters = dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const DialogBaseUnits base{(letters.x / 26 + 1) / 2, dc.GetCharHeight()};
-    return {DialogUnitsToPixelsX(entry.width, base), DialogUnitsToPixelsY(entry.height, base)};
-}
-
 }  // namespace
 
 const std::array<std::string, 13>& GregorianMonthNames()
@@ -233,7 +221,8 @@ bool CalendarHostDialog::Create(std::string_view templateName, wxWindow* parent)
     }
     SetFont(wxFont(wxFontInfo(entry->pointSize).FaceName(platform::ToWxString(entry->faceName))));
     UseCompactSelectorLists(*this);
-    SetSize(TemplatePixelSize(*entry, *this));
+    // The template's size in dialog units is not measured: the creation steps give the window
+    // the grid's size before anything sees it.
     OnCreate();
     return true;
 }
