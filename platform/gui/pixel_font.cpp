@@ -59,16 +59,26 @@ class HeightSearch {
 public:
     HeightSearch(const wxFont& font, HeightsByPoints& heights) : m_font(font), m_heights(heights) {}
 
+    // Where the search starts: the size that the known height of this font nearest to `pixels`
+    // puts there; with none known, the size whose em is `pixels` high at the screen's resolution,
+    // since a line of text is somewhat taller than its em.
+    int StartingSize(int pixels)
+    {
+        if (const auto sample = NearestSample(m_heights, pixels))
+            return Proportional(*sample, pixels);
+        constexpr int kPointsPerInch = 72;
+        const int dotsPerInch = Screen().GetPPI().y;
+        return dotsPerInch > 0 ? Proportional({kPointsPerInch, dotsPerInch}, pixels) : 1;
+    }
+
     // The character height of the font at `points`, measured on the screen unless known.
     int HeightAt(int points)
     {
         if (const auto known = m_heights.find(points); known != m_heights.end())
             return known->second;
-        if (!m_dc)
-            m_dc.emplace();
         m_font.SetPointSize(points);
-        m_dc->SetFont(m_font);
-        const int height = m_dc->GetCharHeight();
+        Screen().SetFont(m_font);
+        const int height = Screen().GetCharHeight();
         m_heights.emplace(points, height);
         return height;
     }
@@ -93,26 +103,18 @@ public:
     }
 
 private:
+    // The screen the heights are measured on.
+    wxDC& Screen()
+    {
+        if (!m_dc)
+            m_dc.emplace();
+        return *m_dc;
+    }
+
     wxFont m_font;
     HeightsByPoints& m_heights;
-    std::optional<wxScreenDC> m_dc;  // made at the first measurement
+    std::optional<wxScreenDC> m_dc;  // made when first needed
 };
-
-// Where the search starts: the size that a known height of this font puts at `pixels`; without
-// one, the size that a known height of another font puts there, as fonts of a face keep much the
-// same proportion of height to size; with nothing known, the font's own size.
-int StartingSize(const wxFont& font, const HeightsByPoints& heights, int pixels)
-{
-    if (const auto sample = NearestSample(heights, pixels))
-        return Proportional(*sample, pixels);
-    std::optional<std::pair<int, int>> nearest;
-    for (const auto& [key, other] : MeasuredHeights()) {
-        const auto sample = NearestSample(other, pixels);
-        if (sample && (!nearest || std::abs(sample->second - pixels) < std::abs(nearest->second - pixels)))
-            nearest = sample;
-    }
-    return nearest ? Proportional(*nearest, pixels) : std::max(font.GetPointSize(), 1);
-}
 
 }  // namespace
 
@@ -120,7 +122,7 @@ wxFont FontOfPixelHeight(const wxFont& font, int pixels)
 {
     HeightsByPoints& heights = MeasuredHeights()[SizelessKey(font)];
     HeightSearch search(font, heights);
-    const int start = StartingSize(font, heights, pixels);
+    const int start = search.StartingSize(pixels);
     const int startHeight = search.HeightAt(start);
     int points = 0;
     if (startHeight > 0) {
