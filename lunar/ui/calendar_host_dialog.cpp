@@ -102,18 +102,6 @@ const std::vector<wxString>& LunarMonthItems(int leapMonth)
 constexpr std::string_view kYearListSample = "\xbc\xd7\xb3\xbd(\xc1\xfa)-2024";  // 甲辰(龙)-2024
 constexpr std::string_view kMonthListSample = "\xd5\xfd\xd4\xc2";                // 正月
 
-// The pixel size of a template's dialog units, measured from its own font.
-wxSize TemplatePixelSize(const DialogTemplate& entry, wxWindow& window)
-{
-    const wxFont font(wxFontInfo(entry.pointSize).FaceName(platform::ToWxString(entry.faceName)));
-    wxClientDC dc(&window);
-    dc.SetFont(font);
-    // The average width of the 52 Latin letters, as dialog base units are defined.
-    const wxSize letters = dc.GetTextExtent("ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz");
-    const DialogBaseUnits base{(letters.x / 26 + 1) / 2, dc.GetCharHeight()};
-    return {DialogUnitsToPixelsX(entry.width, base), DialogUnitsToPixelsY(entry.height, base)};
-}
-
 }  // namespace
 
 const std::array<std::string, 13>& GregorianMonthNames()
@@ -233,7 +221,8 @@ bool CalendarHostDialog::Create(std::string_view templateName, wxWindow* parent)
     }
     SetFont(wxFont(wxFontInfo(entry->pointSize).FaceName(platform::ToWxString(entry->faceName))));
     UseCompactSelectorLists(*this);
-    SetSize(TemplatePixelSize(*entry, *this));
+    // The template's size in dialog units is not measured: the creation steps give the window
+    // the grid's size before anything sees it.
     OnCreate();
     return true;
 }
@@ -322,30 +311,10 @@ int CalendarHostDialog::ListHeightFor(wxChoice& probe, std::string_view sample)
 
 void CalendarHostDialog::FillSelectors()
 {
-    const wxFont& listFont = platform::DefaultGuiFont();
-    auto create = [&](SelectorList*& list, const Rect& rect, int id, std::string_view sample) {
-        if (list != nullptr || !HasWindow(*this)) {
-            return;  // a list that exists is not touched, its visibility included
-        }
-        auto* made = new SelectorList();
-        if (!m_showSelectorBar) {
-            made->Hide();  // created hidden
-        }
-        if (!made->Create(this, id, wxPoint(rect.left, rect.top), wxSize(rect.Width(), -1))) {
-            delete made;
-            return;
-        }
-        made->SetFont(listFont);
-        // Empty or not, a list has the height of its font's items.
-        made->SetSize(rect.Width(), ListHeightFor(*made, sample));
-        list = made;
-    };
-    create(m_yearCombo, kYearListRect, kYearListId, kYearListSample);
-    create(m_monthCombo, kMonthListRect, kMonthListId, kMonthListSample);
-    if (m_yearCombo == nullptr) {
+    if (!HasWindow(*this)) {
         return;
     }
-
+    m_hasLists = true;
     m_yearState.items.kind = m_gregorianSelector ? ItemSet::kGregorianYears : ItemSet::kLunarYears;
     m_yearState.selection = wxNOT_FOUND;  // emptied and refilled
     const int year = ListedYear();
@@ -356,7 +325,7 @@ void CalendarHostDialog::FillSelectors()
 
 void CalendarHostDialog::FillMonthList(int year, MonthListFill fill)
 {
-    if (year < kFirstListedYear || year > kLastListedYear || m_monthCombo == nullptr) {
+    if (year < kFirstListedYear || year > kLastListedYear || !m_hasLists) {
         return;
     }
     if (m_gregorianSelector) {
@@ -395,18 +364,45 @@ void CalendarHostDialog::FillMonthList(int year, MonthListFill fill)
 void CalendarHostDialog::SyncSelectors()
 {
     const int year = ListedYear();
-    if (m_yearCombo != nullptr && year != m_yearState.selection + kFirstListedYear) {
+    if (m_hasLists && year != m_yearState.selection + kFirstListedYear) {
         m_yearState.Select(year - kFirstListedYear);
     }
-    if (m_monthCombo != nullptr) {
+    if (m_hasLists) {
         m_monthState.selection = wxNOT_FOUND;
     }
     FillMonthList(year, MonthListFill::Refill);
     ListsChanged();
 }
 
+void CalendarHostDialog::MakeListWindows()
+{
+    const auto make = [&](SelectorList*& list, const Rect& rect, int id, std::string_view sample) {
+        if (list != nullptr) {
+            return;  // a list that exists is not touched, its visibility included
+        }
+        auto* made = new SelectorList();
+        if (!m_showSelectorBar) {
+            made->Hide();  // created hidden
+        }
+        if (!made->Create(this, id, wxPoint(rect.left, rect.top), wxSize(rect.Width(), -1))) {
+            delete made;
+            return;
+        }
+        made->SetFont(platform::DefaultGuiFont());
+        // Empty or not, a list has the height of its font's items.
+        made->SetSize(rect.Width(), ListHeightFor(*made, sample));
+        list = made;
+    };
+    make(m_yearCombo, kYearListRect, kYearListId, kYearListSample);
+    make(m_monthCombo, kMonthListRect, kMonthListId, kMonthListSample);
+}
+
 void CalendarHostDialog::UpdateLists()
 {
+    if (!m_hasLists) {
+        return;
+    }
+    MakeListWindows();
     const auto update = [](SelectorList* list, const ListState& state, ItemSet& held) {
         if (list == nullptr) {
             return;
@@ -445,8 +441,8 @@ wxChoice* CalendarHostDialog::MonthList()
 
 void CalendarHostDialog::ApplySelection()
 {
-    const int yearIndex = m_yearCombo != nullptr ? m_yearState.selection : wxNOT_FOUND;
-    const int monthIndex = m_monthCombo != nullptr ? m_monthState.selection : wxNOT_FOUND;
+    const int yearIndex = m_hasLists ? m_yearState.selection : wxNOT_FOUND;
+    const int monthIndex = m_hasLists ? m_monthState.selection : wxNOT_FOUND;
     if (yearIndex == wxNOT_FOUND || monthIndex == wxNOT_FOUND) {
         return;
     }

@@ -113,10 +113,12 @@ public:
     bool IsClosed() const { return m_closed; }
     // The top-level window that holds a pop-up; nullptr in child mode.
     wxFrame* PopupHolder() const { return m_holder; }
-    // The lists, nullptr until FillSelectors has made them, brought up to date first.
+    // The lists, nullptr until FillSelectors has given the dialog its lists, made and brought up
+    // to date first.
     wxChoice* YearList();
     wxChoice* MonthList();
-    // The lists as they are, without bringing them up to date: what a list out of sight holds.
+    // The lists as they are, without making them or bringing them up to date: what a list out of
+    // sight holds, nullptr for lists never seen or asked for.
     const wxChoice* YearListAsIs() const { return m_yearCombo; }
     const wxChoice* MonthListAsIs() const { return m_monthCombo; }
 
@@ -157,9 +159,11 @@ private:
     bool m_closed = true;
     bool m_gregorianSelector = false;  // true lists Gregorian years and months
     LunarDate m_savedDate;             // the grid's date when the window was created
-    // Children of the dialog, made by FillSelectors. What they hold is kept in m_yearState and
-    // m_monthState and handed to them only once they are seen or asked for (YearList, MonthList):
-    // a unit out of sight never fills them, and a list in sight is refilled only with other items.
+    // Children of the dialog. FillSelectors gives the dialog its lists (m_hasLists); what they
+    // hold is kept in m_yearState and m_monthState, and their windows are made and handed it only
+    // once they are seen or asked for (YearList, MonthList): a unit out of sight never makes
+    // them, and a list in sight is refilled only with other items.
+    bool m_hasLists = false;
     SelectorList* m_yearCombo = nullptr;
     SelectorList* m_monthCombo = nullptr;
     bool m_childMode = false;  // true: a child of the unit; pop-up actions are off
@@ -210,8 +214,11 @@ private:
     void OnEraseBackground(wxEraseEvent& event);
     bool OwnerBoxExists() const;
     bool IsAListMenuShown() const;
-    // Hands the lists what their states hold: the items in one step when they changed, then the
-    // selection.
+    // Makes the list windows that are not made yet, each at its rectangle with the height of its
+    // font's items, hidden with the bar.
+    void MakeListWindows();
+    // Makes the lists' windows if need be and hands them what their states hold: the items in one
+    // step when they changed, then the selection.
     void UpdateLists();
     // Asks for a repaint of the bar, so that lists in sight catch up with their states.
     void ListsChanged();

@@ -103,12 +103,14 @@ private:
         case kButtonPictureNormal: look.pictures[0] = BitmapOf(m_store.Bytes(index)); break;
         case kButtonPictureHover: look.pictures[1] = BitmapOf(m_store.Bytes(index)); break;
         case kButtonPicturePressed: look.pictures[2] = BitmapOf(m_store.Bytes(index)); break;
-        case kButtonFont: {
-            const auto font = ParseLogFont(m_store.Bytes(kButtonFont));
-            look.font = font ? platform::FontFromRecord(*font) : platform::DefaultGuiFont();
+        case kButtonFont:
+            m_fontMade = false;
+            MakeFontForCaption(look);
             break;
-        }
-        case kButtonCaption: look.caption = platform::ToWxString(m_store.Text(kButtonCaption)); break;
+        case kButtonCaption:
+            look.caption = platform::ToWxString(m_store.Text(kButtonCaption));
+            MakeFontForCaption(look);
+            break;
         case kButtonTextNormal:
         case kButtonTextHover:
         case kButtonTextPressed: look.text[state(kButtonTextNormal)] = colour(index); break;
@@ -128,7 +130,20 @@ private:
         m_window->SetLook(look);
     }
 
+    // The caption's font is made from the font property once there is a caption to draw in it:
+    // making a font of a pixel height loads fonts, and a button without a caption (a click zone)
+    // never draws text.
+    void MakeFontForCaption(ButtonLook& look)
+    {
+        if (m_fontMade || look.caption.empty())
+            return;
+        const auto font = ParseLogFont(m_store.Bytes(kButtonFont));
+        look.font = font ? platform::FontFromRecord(*font) : platform::DefaultGuiFont();
+        m_fontMade = true;
+    }
+
     ImageButtonWindow* m_window;
+    bool m_fontMade = false;  // the look's font is the font property's
 };
 
 std::unique_ptr<Unit> CreateImageButtonUnit(const UnitCreation& creation)

@@ -54,7 +54,7 @@ enum class ButtonState { Normal = 0, Hover = 1, Pressed = 2 };
 struct ButtonLook {
     std::int32_t style = 0;
     wxString caption;
-    wxFont font;
+    wxFont font;  // the caption's; a unit makes it from its font property once it has a caption
     std::array<wxColour, 3> text;  // by ButtonState
     std::array<wxColour, 3> back;
     std::array<wxBitmap, 3> pictures;

@@ -18,6 +18,7 @@
 #include "abi/library_record.h"
 #include "platform/gbk_text.h"
 #include "platform/global_memory.h"
+#include "platform/gui/wx_values.h"
 #include "runtime/app/application.h"
 #include "runtime/app/window_commands.h"
 #include "runtime/core/commands.h"
@@ -695,6 +696,28 @@ TEST_F(LoadedTemplate, ImageButtonShowsItsTooltipWhileTheMouseRestsOnIt)
     EXPECT_EQ(UnitWindow(kButton)->GetToolTipText(), wxString::FromUTF8("提高"));
     WriteUnitProperty(kWindow, kButton, PropertyIndex{33}, -1, TextValue(""));
     EXPECT_TRUE(UnitWindow(kButton)->GetToolTipText().empty());
+}
+
+// The caption is drawn in the font property's font, whether the font was written before the
+// button had a caption or after.
+TEST_F(LoadedTemplate, ImageButtonCaptionTakesTheFontWrittenBeforeOrAfterIt)
+{
+    auto* button = dynamic_cast<ImageButtonWindow*>(UnitWindow(kButton));
+    ASSERT_NE(button, nullptr);
+    const auto fontOf = [](const LogFont& record) {
+        return platform::FontFromRecord(record).GetNativeFontInfoDesc();
+    };
+    const LogFont large = LogFont{.height = -48}.Face(platform::Utf8ToGbk("微软雅黑"));
+    const LogFontBlock small = MakeLogFontBlock(LogFont{.height = -20}.Face("DejaVu Serif"));
+
+    WriteUnitProperty(kWindow, kButton, PropertyIndex{21}, -1, ByteDataValue(kLabelFont.Address()));
+    WriteUnitProperty(kWindow, kButton, PropertyIndex{22}, -1, TextValue("Ab"));
+    EXPECT_EQ(button->Look().caption, "Ab");
+    EXPECT_EQ(button->Look().font.GetNativeFontInfoDesc(), fontOf(large));
+
+    WriteUnitProperty(kWindow, kButton, PropertyIndex{21}, -1, ByteDataValue(small.Address()));
+    EXPECT_EQ(button->Look().font.GetNativeFontInfoDesc(),
+              fontOf(LogFont{.height = -20}.Face("DejaVu Serif")));
 }
 
 TEST_F(LoadedTemplate, EscClosesTheWindowAndTheRuntimeForgetsIt)

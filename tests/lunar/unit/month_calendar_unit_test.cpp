@@ -351,8 +351,8 @@ TEST_F(MonthCalendarUnitTest, LunarWrites)
     EXPECT_EQ(EventIndices(), (std::vector<std::int32_t>{2, 2, 2}));
 }
 
-// The selector lists take their items when they come into sight: a unit out of sight leaves them
-// empty, and shows the same lists as a unit in sight once they are asked for.
+// The selector lists are made and take their items when they come into sight: a unit out of
+// sight makes none, and shows the same lists as a unit in sight once they are asked for.
 TEST_F(MonthCalendarUnitTest, SelectorListsAreFilledWhenTheyAreSeen)
 {
     MonthCalendarUnit* seen = CreateSettled();  // at (10, 20) in the 600-pixel frame
@@ -386,8 +386,8 @@ TEST_F(MonthCalendarUnitTest, SelectorListsAreFilledWhenTheyAreSeen)
     };
     const Lists lunar2024{146, 2024 - 1902, "甲辰(龙)-2024", 12, 0};
     expectLists(*seen, lunar2024);
-    EXPECT_EQ(held(*unseen).years, 0u);
-    EXPECT_EQ(held(*unseen).months, 0u);
+    EXPECT_EQ(unseen->m_dialog.YearListAsIs(), nullptr);
+    EXPECT_EQ(unseen->m_dialog.MonthListAsIs(), nullptr);
     ASSERT_NE(unseen->m_dialog.YearList(), nullptr);
     expectLists(*unseen, lunar2024);
 
