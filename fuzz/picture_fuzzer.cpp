@@ -14,7 +14,8 @@ namespace {
 bool FramesHaveSize(const runtime::Picture& picture, int width, int height)
 {
     for (const runtime::PictureFrame& frame : picture.frames) {
-        if (frame.pixels.size() != static_cast<std::size_t>(width) * height * 4 || frame.delayMs < 0) {
+        if (frame.pixels.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4 ||
+            frame.delayMs < 0) {
             return false;
         }
     }
