@@ -109,8 +109,8 @@ void RunMessageLoop()
 
 int RunProgram(int argc, char** argv, ProgramEntryFunction entry)
 {
-    // Before the toolkit starts: its text renderer reads the font configuration once.
-    RegisterFontAliases();
+    // Before the toolkit starts, so that reading the font configuration overlaps its start-up.
+    StartReadingFontConfiguration();
     // Nothing here draws with OpenGL; without this the toolkit probes GL visuals at start-up and
     // maps a software renderer's tens of megabytes for nothing. A value set from outside stays.
     setenv("GDK_GL", "disable", 0);

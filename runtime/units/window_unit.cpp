@@ -14,6 +14,7 @@
 #include "runtime/units/builtin_unit.h"
 #include "runtime/units/window_placement.h"
 #include "runtime/x11/early_realize.h"
+#include "runtime/x11/font_aliases.h"
 #include "runtime/x11/pager_hint.h"
 #include "runtime/x11/window_focus.h"
 
@@ -263,9 +264,12 @@ void ClientSurface::OnLeftDown(wxMouseEvent& event)
 TemplateFrame::TemplateFrame(rtabi::WindowId windowId, wxWindow* owner, wxPoint position, wxSize size)
     : wxFrame(owner, wxID_ANY, wxEmptyString, position, size, wxBORDER_NONE | wxFRAME_SHAPED),
       m_windowId(windowId),
-      m_client(new ClientSurface(*this)),
       m_drag(*this)
 {
+    // The toolkit's theme has been read with the frame; the client surface makes the first
+    // font of the window's faces.
+    RegisterFontAliases();
+    m_client = new ClientSurface(*this);
     SetBackgroundStyle(wxBG_STYLE_PAINT);
     SetFixedAttributes(*this);
     Bind(wxEVT_PAINT, &TemplateFrame::OnPaint, this);

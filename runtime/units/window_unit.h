@@ -114,7 +114,7 @@ private:
     void Forget();
 
     rtabi::WindowId m_windowId;
-    ClientSurface* m_client;
+    ClientSurface* m_client = nullptr;
     int m_frameWidth = 0;
     bool m_escCloses = false;
     bool m_dragFromAnywhere = false;

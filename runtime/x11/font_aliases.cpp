@@ -1,6 +1,7 @@
 #include "runtime/x11/font_aliases.h"
 
 #include <fontconfig/fontconfig.h>
+#include <pango/pangocairo.h>
 
 namespace runtime {
 namespace {
@@ -39,6 +40,15 @@ bool RegisterFontAliases()
                                               FcTrue) == FcTrue;
     }();
     return registered;
+}
+
+void StartReadingFontConfiguration()
+{
+    // The text renderer's font map reads the configuration on a thread of its own from the
+    // moment it exists; the toolkit would make it only with its first text. Fontconfig makes the
+    // configuration once for all threads, so RegisterFontAliases on this thread either finds it
+    // made or makes it itself.
+    (void)pango_cairo_font_map_get_default();
 }
 
 }  // namespace runtime

@@ -4,9 +4,15 @@
 namespace runtime {
 
 // Registers fontconfig aliases so that "微软雅黑" and "LcdD" find the WenQuanYi Micro Hei faces
-// and "宋体" finds AR PL UMing. Call it before the first font is created (before the GUI toolkit
-// starts), since the text renderer reads the configuration once. Returns false when fontconfig
-// refuses the rules; fonts then fall back to the system's defaults.
+// and "宋体" finds AR PL UMing. Call it before the first text in one of those faces is measured
+// or drawn: the text renderer keeps what it matched for a face. Reads the font configuration
+// first if nothing has yet. Returns false when fontconfig refuses the rules; fonts then fall back
+// to the system's defaults.
 bool RegisterFontAliases();
+
+// Has the text renderer start reading the font configuration now, on the thread it reads it on,
+// so that the toolkit's own start-up (its theme above all) runs meanwhile and RegisterFontAliases
+// later finds the configuration read. Call it once, before the toolkit starts.
+void StartReadingFontConfiguration();
 
 }  // namespace runtime
