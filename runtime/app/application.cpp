@@ -34,6 +34,10 @@ public:
         InstallGuiRuntime();
         // The toolkit opened the display just before.
         WatchDisplayConnection();
+        // The font configuration is read while the first window reads the toolkit's theme. Not
+        // earlier: the program and the toolkit change the environment while they start, and the
+        // thread that reads the configuration reads the environment.
+        StartReadingFontConfiguration();
         return true;
     }
 
@@ -109,8 +113,6 @@ void RunMessageLoop()
 
 int RunProgram(int argc, char** argv, ProgramEntryFunction entry)
 {
-    // Before the toolkit starts, so that reading the font configuration overlaps its start-up.
-    StartReadingFontConfiguration();
     // Nothing here draws with OpenGL; without this the toolkit probes GL visuals at start-up and
     // maps a software renderer's tens of megabytes for nothing. A value set from outside stays.
     setenv("GDK_GL", "disable", 0);

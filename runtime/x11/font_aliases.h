@@ -11,8 +11,9 @@ namespace runtime {
 bool RegisterFontAliases();
 
 // Has the text renderer start reading the font configuration now, on the thread it reads it on,
-// so that the toolkit's own start-up (its theme above all) runs meanwhile and RegisterFontAliases
-// later finds the configuration read. Call it once, before the toolkit starts.
+// so that the toolkit's theme is read meanwhile (with the first window) and RegisterFontAliases
+// later finds the configuration read. Call it once the toolkit has started and nothing changes the
+// environment any more: the reading thread reads it, and a change meanwhile is undefined.
 void StartReadingFontConfiguration();
 
 }  // namespace runtime
